@@ -1,0 +1,31 @@
+// The game's command line. Every option is optional; a bad one is reported in one line and
+// the run ends with exit code 2 before anything is written.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+  bool headless = false;         // --headless: no window or sound device, fixed frame steps
+  std::string scene;             // --scene NAME: start here instead of the start-up scene
+  double seconds = -1;           // --seconds S: game time to run, then quit; < 0 runs on
+  std::optional<uint32_t> seed;  // --seed N
+  std::string inputFile;         // --input FILE: scripted input events
+  std::string dataDir;           // --data-dir DIR: where stored preferences live
+  std::vector<double> snapshotAt;  // --snapshot-at T1,T2,...
+  std::string snapshotFile;        // --snapshot FILE: JSON lines, one per time
+  int fps = 60;                    // --fps N: frame rate of headless steps
+  bool offscreen = false;          // --offscreen: render without a window
+  std::vector<double> screenshotAt;  // --screenshot-at T1,T2,...
+  std::string screenshotPrefix;      // --screenshot PREFIX: PREFIX_<time>.png
+  int width = 1280;                  // --width, --height: window size in pixels
+  int height = 720;
+  bool fullscreen = false;  // --fullscreen
+  bool help = false;        // --help
+};
+
+// Parses argv; on failure returns nothing and sets `error` to a one-line message.
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+std::string CommandLineHelp();

@@ -1,0 +1,80 @@
+#include "contrail/Harness.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "content/Content.h"
+#include "contrail/Session.h"
+#include "platform/Application.h"
+#include "platform/Debug.h"
+#include "platform/Engine.h"
+#include "platform/SceneManager.h"
+#include "platform/ScriptedInput.h"
+#include "platform/Snapshot.h"
+#include "platform/Time.h"
+
+namespace {
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "contrail: %s\n", message.c_str());
+  return 2;
+}
+
+int RunHeadless(const CommandLine& cl) {
+  Session session(cl);
+  if (!session.Begin()) return 2;
+
+  std::ofstream snapshots;
+  if (!cl.snapshotFile.empty()) {
+    snapshots.open(cl.snapshotFile, std::ios::binary | std::ios::trunc);
+    if (!snapshots) return Fail("cannot write snapshot file '" + cl.snapshotFile + "'");
+  }
+  std::vector<double> pending = cl.snapshotAt;
+  std::sort(pending.begin(), pending.end());
+  size_t next = 0;
+
+  const float frame = 1.0f / static_cast<float>(cl.fps);
+  const double end = cl.seconds >= 0 ? cl.seconds : (pending.empty() ? 0.0 : pending.back());
+  constexpr double kSlack = 1e-6;
+  while (Time::timeAsDouble + kSlack < end && !session.engine().quitRequested()) {
+    session.engine().Step(frame);
+    while (next < pending.size() && pending[next] <= Time::timeAsDouble + kSlack) {
+      snapshots << Snapshot::Take().dump() << '\n';
+      ++next;
+    }
+  }
+  session.engine().NotifyApplicationQuit();
+  return 0;
+}
+}  // namespace
+
+bool ValidateRun(const CommandLine& cl, std::string& error) {
+  RegisterContent();
+  if (!cl.scene.empty() && !SceneManager::Exists(cl.scene)) {
+    std::string known;
+    for (const auto& n : SceneManager::Names()) known += (known.empty() ? "" : ", ") + n;
+    error = "unknown scene '" + cl.scene + "' (scenes: " + known + ")";
+    return false;
+  }
+  if (!cl.inputFile.empty()) {
+    std::string why;
+    if (!ScriptedInput::Load(cl.inputFile, why)) {
+      error = "input file '" + cl.inputFile + "' " + why;
+      return false;
+    }
+  }
+  return true;
+}
+
+int RunContrail(const std::vector<std::string>& args) {
+  std::string error;
+  auto cl = ParseCommandLine(args, error);
+  if (!cl) return Fail(error);
+  if (cl->help) {
+    std::cout << CommandLineHelp();
+    return 0;
+  }
+  if (!ValidateRun(*cl, error)) return Fail(error);
+  return cl->headless ? RunHeadless(*cl) : RunWindowed(*cl);
+}

@@ -1,0 +1,10 @@
+#include "content/Content.h"
+
+#include "content/SandboxScene.h"
+
+void RegisterContent() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterSandboxScene();
+}

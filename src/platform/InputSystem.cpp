@@ -1,0 +1,67 @@
+#include "platform/InputSystem.h"
+
+#include <algorithm>
+
+namespace {
+InputSystem* g_input = nullptr;
+}
+
+InputState::Axis& InputState::AxisNamed(std::string_view name) {
+  for (auto& a : axes)
+    if (a.name == name) return a;
+  axes.push_back(Axis{std::string(name)});
+  return axes.back();
+}
+
+InputState::Button& InputState::ButtonNamed(std::string_view name) {
+  for (auto& b : buttons)
+    if (b.name == name) return b;
+  buttons.push_back(Button{std::string(name)});
+  return buttons.back();
+}
+
+const InputState::Axis* InputState::FindAxis(std::string_view name) const {
+  for (const auto& a : axes)
+    if (a.name == name) return &a;
+  return nullptr;
+}
+
+const InputState::Button* InputState::FindButton(std::string_view name) const {
+  for (const auto& b : buttons)
+    if (b.name == name) return &b;
+  return nullptr;
+}
+
+void InputState::BeginFrame() {
+  prevKeys = keys;
+  prevMouse = mouse;
+  mouseDelta = {0, 0};
+  scrollDelta = {0, 0};
+  for (auto& b : buttons) b.wasDown = b.down;
+  touches.erase(std::remove_if(touches.begin(), touches.end(),
+                               [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
+                touches.end());
+  for (auto& t : touches) {
+    t.phase = TouchPhase::Stationary;
+    t.deltaPosition = {0, 0};
+  }
+}
+
+InputSystem::InputSystem() : previous_(g_input) {
+  g_input = this;
+  state_.axes.reserve(64);
+  state_.buttons.reserve(64);
+  state_.touches.reserve(10);
+}
+
+InputSystem::~InputSystem() { g_input = previous_; }
+
+InputSystem* InputSystem::Current() { return g_input; }
+
+void InputSystem::AddDevice(std::unique_ptr<InputDevice> device) { devices_.push_back(std::move(device)); }
+
+void InputSystem::BeginFrame() {
+  state_.BeginFrame();
+  for (auto& d : devices_) d->Poll(state_);
+  if (binder_) binder_->Poll(state_);
+}
