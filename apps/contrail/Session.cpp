@@ -11,6 +11,7 @@
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
 #include "platform/ScriptedInput.h"
+#include "platform/Screen.h"
 
 Session::Session(const CommandLine& cl) : cl_(cl) {}
 
@@ -27,6 +28,10 @@ bool Session::Begin() {
                       ? 0u
                       : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   Random::InitState(seed);
+
+  Screen::width = cl_.width;
+  Screen::height = cl_.height;
+  Screen::fullScreen = cl_.fullscreen;
 
   engine_ = std::make_unique<Engine>();
   auto* input = engine_->AddSystem(std::make_unique<InputSystem>());
