@@ -1,0 +1,110 @@
+// The command line end to end, in process: snapshots, determinism and the error exits.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "contrail/Harness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+class HarnessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("contrail-harness-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string Path(const std::string& name) const { return (dir / name).string(); }
+  std::string Write(const std::string& name, const std::string& text) const {
+    std::ofstream(Path(name)) << text;
+    return Path(name);
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  static std::vector<nlohmann::json> Lines(const std::string& path) {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+    return out;
+  }
+  fs::path dir;
+};
+
+TEST_F(HarnessTest, SandboxSnapshotsAtOneAndTwoSecondsAreFrames60And120) {
+  std::string out = Path("s.jsonl");
+  ASSERT_EQ(RunContrail({"--headless", "--scene", "Sandbox", "--seconds", "2", "--snapshot-at", "1,2", "--snapshot", out}), 0);
+  auto lines = Lines(out);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["frame"], 60);
+  EXPECT_EQ(lines[1]["frame"], 120);
+  EXPECT_EQ(lines[1]["time"], 2.0);
+  EXPECT_EQ(lines[0]["scene"], "Sandbox");
+  bool sawCamera = false;
+  for (const auto& o : lines[0]["objects"]) {
+    ASSERT_TRUE(o.contains("name") && o.contains("tag") && o.contains("active") && o.contains("position"));
+    sawCamera = sawCamera || o["tag"] == "MainCamera";
+  }
+  EXPECT_TRUE(sawCamera);
+  // The beacon's routine has switched its lamp: once by 1 s, three times by 2 s.
+  EXPECT_EQ(lines[0]["sandbox"]["blinks"][0], 1);
+  EXPECT_EQ(lines[1]["sandbox"]["blinks"][0], 3);
+  EXPECT_NE(lines[0]["sandbox"]["spinners"], lines[1]["sandbox"]["spinners"]);
+}
+
+TEST_F(HarnessTest, SameSeedAndInputGiveIdenticalSnapshots) {
+  std::string input = Write("in.json", R"({"events":[
+      {"t":0.2,"type":"axis","name":"Horizontal","value":0.5},
+      {"t":0.4,"type":"key","key":"space","down":true},
+      {"t":0.6,"type":"click","x":100,"y":50}]})");
+  std::string a = Path("a.jsonl"), b = Path("b.jsonl");
+  for (const std::string& out : {a, b})
+    ASSERT_EQ(RunContrail({"--headless", "--scene", "Sandbox", "--seed", "9", "--input", input, "--fps", "50",
+                           "--seconds", "1.5", "--snapshot-at", "0.5,1.5", "--snapshot", out}),
+              0);
+  EXPECT_EQ(Read(a), Read(b));
+  EXPECT_EQ(Lines(a)[0]["frame"], 25);
+}
+
+TEST_F(HarnessTest, BadRunsExitWithTwoAndWriteNothing) {
+  std::string out = Path("never.jsonl");
+  std::string badJson = Write("bad.json", "{\"events\": [ {\"t\": 1, \"type\": \"axis\"");
+  std::string badEvent = Write("event.json", R"({"events":[{"t":0,"type":"key","key":"nosuchkey","down":true}]})");
+  std::string badType = Write("type.json", R"({"events":[{"t":0,"type":"teleport"}]})");
+  const std::vector<std::vector<std::string>> cases = {
+      {"--headless", "--bogus"},
+      {"--headless", "--seconds"},
+      {"--headless", "--seconds", "-1"},
+      {"--headless", "--fps", "0"},
+      {"--headless", "--seed", "abc"},
+      {"--headless", "--snapshot-at", "1,x", "--snapshot", out},
+      {"--headless", "--snapshot-at", "1"},
+      {"--headless", "--scene", "Atlantis", "--snapshot-at", "1", "--snapshot", out},
+      {"--headless", "--input", Path("missing.json"), "--snapshot-at", "1", "--snapshot", out},
+      {"--headless", "--input", badJson, "--snapshot-at", "1", "--snapshot", out},
+      {"--headless", "--input", badEvent, "--snapshot-at", "1", "--snapshot", out},
+      {"--headless", "--input", badType, "--snapshot-at", "1", "--snapshot", out},
+  };
+  for (const auto& args : cases) {
+    std::string joined;
+    for (const auto& a : args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunContrail(args), 2);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line: " << err;
+    EXPECT_EQ(err.rfind("contrail: ", 0), 0u) << err;
+    EXPECT_FALSE(fs::exists(out));
+  }
+}
+}  // namespace
