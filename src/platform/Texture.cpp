@@ -5,6 +5,7 @@
 #include "platform/Debug.h"
 
 #include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
 
 void (*Texture::releaseGpu)(uint32_t) = nullptr;
 
@@ -54,4 +55,13 @@ void Texture::SetPixels(std::vector<uint8_t> rgba) {
   rgba.resize(pixels_.size(), 255);
   pixels_ = std::move(rgba);
   gpuDirty = true;
+}
+
+bool Texture::SavePNG(const std::string& path) const {
+  // Rows are kept bottom to top; PNG rows run top to bottom.
+  stbi_flip_vertically_on_write(1);
+  int ok = stbi_write_png(path.c_str(), width_, height_, 4, pixels_.data(), width_ * 4);
+  stbi_flip_vertically_on_write(0);
+  if (!ok) Debug::LogError("Cannot write picture '" + path + "'");
+  return ok != 0;
 }

@@ -24,6 +24,8 @@ class Texture {
   bool mipmaps() const { return mipmaps_; }
   const std::vector<uint8_t>& pixels() const { return pixels_; }
   Color GetPixel(int x, int y) const;
+  // Writes the picture as a PNG; false (and a logged error) when the file cannot be written.
+  bool SavePNG(const std::string& path) const;
   // Replaces the pixels (same size); the GPU copy is refreshed at the next draw.
   void SetPixels(std::vector<uint8_t> rgba);
   std::string name;

@@ -1,0 +1,242 @@
+#include "progression/Catalogue.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/AssetRegistry.h"
+#include "platform/Template.h"
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+class Material;
+class Mesh;
+
+namespace {
+// Records live for the whole run; each successful load adds its own set.
+template <class T>
+std::vector<std::unique_ptr<T>>& Storage() {
+  static std::vector<std::unique_ptr<T>> storage;
+  return storage;
+}
+
+struct LoadError {
+  std::string message;
+};
+
+// Reads one record's fields, throwing LoadError with the file and field on the first fault.
+class Fields {
+ public:
+  Fields(const json& j, std::string file) : j_(j), file_(std::move(file)) {}
+
+  [[noreturn]] void Fail(const std::string& key, const std::string& problem) const {
+    throw LoadError{file_ + ": field \"" + key + "\" " + problem};
+  }
+  const json& Get(const std::string& key) const {
+    auto it = j_.find(key);
+    if (it == j_.end()) Fail(key, "is missing");
+    return *it;
+  }
+  int Int(const std::string& key) const {
+    const json& v = Get(key);
+    if (!v.is_number_integer()) Fail(key, "must be a whole number");
+    return v.get<int>();
+  }
+  int IntOr(const std::string& key, int fallback) const { return j_.contains(key) ? Int(key) : fallback; }
+  std::string Str(const std::string& key) const {
+    const json& v = Get(key);
+    if (!v.is_string()) Fail(key, "must be a string");
+    return v.get<std::string>();
+  }
+  Color Col(const std::string& key) const {
+    const json& v = Get(key);
+    if (!v.is_array() || v.size() < 3 || v.size() > 4 ||
+        !std::all_of(v.begin(), v.end(), [](const json& c) { return c.is_number(); }))
+      Fail(key, "must be a colour [r, g, b] or [r, g, b, a] with numbers 0..1");
+    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f};
+  }
+  std::vector<int> Ints(const std::string& key) const {
+    const json& v = Get(key);
+    if (!v.is_array() || !std::all_of(v.begin(), v.end(), [](const json& c) { return c.is_number_integer(); }))
+      Fail(key, "must be a list of whole numbers");
+    return v.get<std::vector<int>>();
+  }
+  template <class T>
+  std::shared_ptr<T> Asset(const std::string& key, const char* what) const {
+    std::string id = Str(key);
+    auto asset = AssetRegistry<T>::Find(id);
+    if (!asset) Fail(key, std::string("names no ") + what + " \"" + id + "\"");
+    return asset;
+  }
+  const Template* Tpl(const std::string& key) const {
+    std::string id = Str(key);
+    const Template* t = Template::Find(id);
+    if (!t) Fail(key, "names no template \"" + id + "\"");
+    return t;
+  }
+
+ private:
+  const json& j_;
+  std::string file_;
+};
+
+struct RecordFile {
+  std::string path;
+  json doc;
+};
+
+std::vector<RecordFile> ReadFolder(const fs::path& root, const char* folder) {
+  fs::path dir = root / folder;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) throw LoadError{dir.string() + ": the folder is missing"};
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(dir, ec))
+    if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+  std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+    return a.filename().string() < b.filename().string();
+  });
+  std::vector<RecordFile> out;
+  for (const auto& p : files) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    json doc = json::parse(ss.str(), nullptr, false);
+    if (doc.is_discarded()) throw LoadError{p.string() + ": is not valid JSON"};
+    if (!doc.is_object()) throw LoadError{p.string() + ": must hold one record (a JSON object)"};
+    out.push_back({p.string(), std::move(doc)});
+  }
+  return out;
+}
+
+template <class T>
+T* Keep(std::unique_ptr<T> record, std::vector<std::unique_ptr<T>>& batch) {
+  batch.push_back(std::move(record));
+  return batch.back().get();
+}
+}  // namespace
+
+std::string Catalogue::DefaultRoot() { return std::string(CONTRAIL_ASSET_DIR) + "/catalogue"; }
+
+bool Catalogue::Load(const std::string& root, const OwnershipCheck& owned, CatalogueArrays& out, std::string& error) {
+  std::vector<std::unique_ptr<PaintJobConfig>> paintJobs;
+  std::vector<std::unique_ptr<PlaneConfig>> planes;
+  std::vector<std::unique_ptr<PaintColorConfig>> paintColors;
+  std::vector<std::unique_ptr<TeamConfig>> teams;
+  std::vector<std::unique_ptr<DecalConfig>> decals;
+  CatalogueArrays arrays;
+  auto isOwned = [&](const char* prefix, int id, int slot) { return owned ? owned(prefix, id, slot) : false; };
+  try {
+    for (auto& f : ReadFolder(root, "PaintJobs")) {
+      Fields r(f.doc, f.path);
+      auto p = std::make_unique<PaintJobConfig>();
+      p->planeID = r.Int("planeID");
+      p->paintJobID = r.Int("paintJobID");
+      p->cost = r.Int("cost");
+      p->displayName = r.Str("displayName");
+      p->material = r.Asset<Material>("material", "material");
+      p->sourceFile = f.path;
+      p->isOwned = isOwned("pj_", p->paintJobID, 3);
+      arrays.paintJobs.push_back(Keep(std::move(p), paintJobs));
+    }
+    for (auto& f : ReadFolder(root, "Planes")) {
+      Fields r(f.doc, f.path);
+      auto p = std::make_unique<PlaneConfig>();
+      p->displayName = r.Str("displayName");
+      p->planeID = r.Int("planeID");
+      p->cost = r.Int("cost");
+      p->defaultPaintJobID = r.Int("defaultPaintJobID");
+      for (int id : r.Ints("paintJobs")) {
+        auto it = std::find_if(arrays.paintJobs.begin(), arrays.paintJobs.end(),
+                               [id](const PaintJobConfig* j) { return j->paintJobID == id; });
+        if (it == arrays.paintJobs.end()) r.Fail("paintJobs", "names paint job " + std::to_string(id) + ", which no record carries");
+        p->paintJobs.push_back(*it);
+      }
+      if (p->paintJobs.empty()) r.Fail("paintJobs", "must name at least one paint job");
+      p->speedStat = r.Int("speedStat");
+      p->agilityStat = r.Int("agilityStat");
+      p->armorStat = r.Int("armorStat");
+      p->armorDurability = r.IntOr("armorDurability", 2);
+      p->hpStat = r.Int("hpStat");
+      if (p->hpStat <= 0) r.Fail("hpStat", "must be above 0");
+      p->basicAttack = r.Asset<Texture>("basicAttack", "picture");
+      p->secondaryAttack = r.Asset<Texture>("secondaryAttack", "picture");
+      p->skillAttack = r.Asset<Texture>("skillAttack", "picture");
+      p->gObject = r.Tpl("gObject");
+      p->aiObject = r.Tpl("aiObject");
+      p->planeMesh = r.Asset<Mesh>("planeMesh", "mesh");
+      p->thumbnail = r.Asset<Texture>("thumbnail", "picture");
+      p->sourceFile = f.path;
+      p->isOwned = isOwned("p_", p->planeID, 4);
+      arrays.planes.push_back(Keep(std::move(p), planes));
+    }
+    for (auto& f : ReadFolder(root, "PaintColors")) {
+      Fields r(f.doc, f.path);
+      auto c = std::make_unique<PaintColorConfig>();
+      c->displayName = r.Str("displayName");
+      c->paintColorID = r.Int("paintColorID");
+      c->cost = r.Int("cost");
+      c->color = r.Col("color");
+      c->sourceFile = f.path;
+      c->isOwned = isOwned("pc_", c->paintColorID, 3);
+      arrays.paintColors.push_back(Keep(std::move(c), paintColors));
+    }
+    for (auto& f : ReadFolder(root, "Teams")) {
+      Fields r(f.doc, f.path);
+      auto t = std::make_unique<TeamConfig>();
+      t->teamID = r.Int("teamID");
+      t->displayName = r.Str("displayName");
+      auto plane = [&](const char* key) {
+        int id = r.Int(key);
+        auto it = std::find_if(arrays.planes.begin(), arrays.planes.end(),
+                               [id](const PlaneConfig* p) { return p->planeID == id; });
+        if (it == arrays.planes.end()) r.Fail(key, "names plane " + std::to_string(id) + ", which no record carries");
+        return *it;
+      };
+      t->planeOne = plane("planeOne");
+      t->planeTwo = plane("planeTwo");
+      t->planeThree = plane("planeThree");
+      t->planeFour = plane("planeFour");
+      t->planeOne_paint = r.IntOr("planeOne_paint", 0);
+      t->planeTwo_paint = r.IntOr("planeTwo_paint", 0);
+      t->planeThree_paint = r.IntOr("planeThree_paint", 0);
+      t->planeFour_paint = r.IntOr("planeFour_paint", 0);
+      t->cost = r.Int("cost");
+      t->decalID = r.Int("decalID");
+      t->paintColorID = r.Int("paintColorID");
+      t->sourceFile = f.path;
+      t->isOwned = isOwned("t_", t->teamID, 3);
+      arrays.teams.push_back(Keep(std::move(t), teams));
+    }
+    for (auto& f : ReadFolder(root, "Decals")) {
+      Fields r(f.doc, f.path);
+      auto d = std::make_unique<DecalConfig>();
+      d->displayName = r.Str("displayName");
+      d->decalID = r.Int("decalID");
+      d->cost = r.IntOr("cost", 10);
+      d->tex = r.Asset<Texture>("tex", "picture");
+      d->sourceFile = f.path;
+      d->isOwned = isOwned("d_", d->decalID, 3);
+      arrays.decals.push_back(Keep(std::move(d), decals));
+    }
+  } catch (const LoadError& e) {
+    error = e.message;
+    return false;
+  } catch (const std::exception& e) {
+    error = root + ": the catalogue could not be read (" + e.what() + ")";
+    return false;
+  }
+  auto keepAll = [](auto& batch, auto& storage) {
+    for (auto& r : batch) storage.push_back(std::move(r));
+  };
+  keepAll(paintJobs, Storage<PaintJobConfig>());
+  keepAll(planes, Storage<PlaneConfig>());
+  keepAll(paintColors, Storage<PaintColorConfig>());
+  keepAll(teams, Storage<TeamConfig>());
+  keepAll(decals, Storage<DecalConfig>());
+  out = std::move(arrays);
+  return true;
+}
