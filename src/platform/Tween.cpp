@@ -1,6 +1,7 @@
 #include "platform/Tween.h"
 
 #include <cstdint>  // Tweeny needs it and does not include it
+#include <iterator>
 #include <tweeny.h>
 
 #include "platform/TweenManager.h"

@@ -29,8 +29,6 @@ class Tween {
   // completing or its target is destroyed. Replaces an earlier callback.
   Tween& OnComplete(std::function<void()> callback);
 
-  bool operator==(const Tween&) const = default;
-
  private:
   friend class TweenManager;
   Tween(uint32_t manager, uint32_t index, uint32_t generation)

@@ -1,6 +1,7 @@
 #include "platform/TweenManager.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/Object.h"
 #include "platform/Time.h"
@@ -44,6 +45,8 @@ TweenManager::~TweenManager() { g_tweens = previous_; }
 TweenManager* TweenManager::Current() { return g_tweens; }
 
 Tween TweenManager::Start(Object* owner, std::unique_ptr<TweenChannel> channel, float duration, Ease ease) {
+  assert(channel && "a tween needs a channel to animate");
+  if (!channel) return {};
   uint32_t index;
   if (!free_.empty()) {
     index = free_.back();

@@ -3,10 +3,10 @@
 // Timing: a tween made at engine time t with delay d and duration D starts (reads its start
 // value) in the first frame whose time reaches t + d and sets its exact end value, then fires
 // its completion, in the first frame whose time reaches t + d + D: the same frame in which a
-// WaitForSeconds(d + D) started alongside it resumes. A tween made before this frame's
-// advance therefore gets its first value in that advance (with no time elapsed), so a zero
-// duration sets the end value at the next advance; one made in a completion callback joins
-// the advance that is running. Time is kept in double seconds per tween, so frames shorter
+// WaitForSeconds(d + D) started alongside it resumes. So a tween made during a frame, before
+// that frame's advance (in Update or a routine), gets its first value in that advance with no
+// time elapsed; one made in a completion callback joins the advance that is running; and a
+// zero duration sets the end value at the next advance. Time is kept in double seconds per tween, so frames shorter
 // than a millisecond and durations of any length count in full.
 #pragma once
 

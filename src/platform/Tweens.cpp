@@ -77,9 +77,9 @@ class ShakeChannel final : public TweenChannel {
     path_.assign(static_cast<size_t>(swings_) + 1, Vec3::zero);
     Vector3 dir = Random::onUnitSphere();
     for (int i = 1; i < swings_; ++i) {
+      if (i > 1) dir = Quat::AngleAxis(Random::Range(-randomness_, randomness_), Random::onUnitSphere()) * -dir;
       float decay = 1.0f - static_cast<float>(i - 1) / static_cast<float>(swings_ - 1);
       path_[static_cast<size_t>(i)] = Vec3::Scale(dir, strength_) * decay;
-      dir = Quat::AngleAxis(Random::Range(-randomness_, randomness_), Random::onUnitSphere()) * -dir;
     }
   }
   void Apply(float progress, Ease) override {

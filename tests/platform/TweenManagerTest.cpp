@@ -56,25 +56,32 @@ TEST_F(TweenTest, CompletionFiresOnceAndTheSetterStopsAtTheEnd) {
 
 TEST_F(TweenTest, EndsInTheFrameAWaitOfTheSameLengthResumes) {
   struct Starter : Behaviour {
-    Value* target = nullptr;
+    float seconds = 0;
     uint64_t waitEnded = 0, tweenEnded = 0;
+    float x = 0;
     Routine Wait() {
-      co_await WaitForSeconds(0.5f);
+      co_await WaitForSeconds(seconds);
       waitEnded = Time::frameCount;
     }
     void Start() override {
       StartCoroutine(Wait());
-      Value* t = target;
-      Tweens::To(t, [t] { return t->v; }, [t](float x) { t->v = x; }, 1.0f, 0.5f).OnComplete([this] {
+      Tweens::To(this, [this] { return x; }, [this](float v) { x = v; }, 1.0f, seconds).OnComplete([this] {
         tweenEnded = Time::frameCount;
       });
     }
   };
-  auto* s = GameObject::Create("starter")->AddComponent<Starter>();
-  s->target = target;
-  Frames(40);
-  ASSERT_NE(s->waitEnded, 0u);
-  EXPECT_EQ(s->tweenEnded, s->waitEnded);
+  struct Case {
+    float frame, seconds;
+  };
+  // 3 frames of 0.1f add up to just under 0.3f.
+  for (Case c : {Case{kFrame, 0.5f}, Case{0.1f, 0.3f}, Case{1.0f / 30.0f, 0.7f}}) {
+    SCOPED_TRACE(c.seconds);
+    auto* s = GameObject::Create("starter")->AddComponent<Starter>();
+    s->seconds = c.seconds;
+    for (int i = 0; i < 60; ++i) engine.Step(c.frame);
+    ASSERT_NE(s->waitEnded, 0u);
+    EXPECT_EQ(s->tweenEnded, s->waitEnded);
+  }
 }
 
 TEST_F(TweenTest, LongTweenRunsItsWholeDuration) {
