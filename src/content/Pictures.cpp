@@ -29,10 +29,10 @@ void Chevron(Canvas2D& c) {
                {0.92f + grow, y + 0.32f + grow}, {0.5f, y - 0.03f + grow}, {0.08f - grow, y + 0.32f + grow}},
               col);
   };
-  chevron(0.55f, kInk, 0.03f);
-  chevron(0.55f, kGold, 0);
-  chevron(0.2f, kInk, 0.03f);
-  chevron(0.2f, kGold, 0);
+  chevron(0.64f, kInk, 0.03f);
+  chevron(0.64f, kGold, 0);
+  chevron(0.34f, kInk, 0.03f);
+  chevron(0.34f, kGold, 0);
 }
 void Roundel(Canvas2D& c) {
   c.Circle({0.5f, 0.5f}, 0.48f, kInk);
