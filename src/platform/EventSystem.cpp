@@ -100,6 +100,8 @@ void EventSystem::UpdateModules() {
 }
 
 void EventSystem::Update() {
+  // With several systems alive only the current one reads input, so no event goes out twice.
+  if (current != this) return;
   UpdateModules();
   if (BaseInputModule* m = module_.get()) m->Process();
 }
