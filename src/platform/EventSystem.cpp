@@ -58,6 +58,7 @@ class RaycastVisitor final : public CanvasVisitor {
   Vector3 world_;
 };
 
+// A strict order: two results never share both canvas and depth.
 bool Above(const RaycastResult& a, const RaycastResult& b) {
   if (a.screenSpace != b.screenSpace) return a.screenSpace;
   if (a.canvasIndex != b.canvasIndex) {
@@ -150,5 +151,5 @@ void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<Rayc
     RaycastVisitor visitor(results, point, static_cast<int>(i), distance, eventData.position, world);
     canvas->Walk(visitor);
   }
-  std::stable_sort(results.begin(), results.end(), Above);
+  std::sort(results.begin(), results.end(), Above);
 }

@@ -210,3 +210,16 @@ TEST_F(UiTest, GuiDrawTextureTurnsAboutThePivotAndFlipsToBottomLeftPixels) {
   ASSERT_EQ(UiDraw::Quads().size(), 2u);
   EXPECT_TRUE(Near(UiDraw::Quads()[1].v[0].position, Vector3(0, 710, 0)));
 }
+
+TEST_F(UiTest, ElementScaledToNothingDrawsNothingBelowIt) {
+  Canvas* canvas = MakeCanvas("Canvas");
+  Image* outer = MakeImage(canvas->gameObject(), "Countdown", {100, 100, 50, 50}, Color::White());
+  MakeImage(outer->gameObject(), "Digit", {0, 0, 10, 10}, Color::White());
+  outer->transform().SetLocalScale({0, 0, 0});
+  Step();
+  EXPECT_TRUE(UiDraw::Quads().empty());
+  outer->transform().SetLocalScale({0.5f, 0.5f, 1});
+  Step();
+  ASSERT_EQ(UiDraw::Quads().size(), 2u);
+  EXPECT_TRUE(Near(UiDraw::Quads()[0].v[2].position, Vector3(125, 125, 0)));  // scaled about its bottom-left pivot
+}
