@@ -13,6 +13,7 @@
 #include "platform/ScriptedInput.h"
 #include "platform/Screen.h"
 #include "platform/TweenManager.h"
+#include "platform/UiSystem.h"
 
 Session::Session(const CommandLine& cl) : cl_(cl) {}
 
@@ -37,6 +38,7 @@ bool Session::Begin() {
   engine_ = std::make_unique<Engine>();
   auto* input = engine_->AddSystem(std::make_unique<InputSystem>());
   engine_->AddSystem(std::make_unique<TweenManager>());
+  engine_->AddSystem(std::make_unique<UiSystem>());  // before any renderer: it fills the UI draw list
   if (!cl_.inputFile.empty()) {
     std::string why;
     auto script = ScriptedInput::Load(cl_.inputFile, why);
