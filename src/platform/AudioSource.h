@@ -14,18 +14,19 @@ class AudioMixerGroup;
 class AudioSource : public Behaviour {
  public:
   std::shared_ptr<AudioClip> clip;
-  float volume = 1;                                // 0..1
-  float pitch = 1;                                 // playback rate; 0 holds the sound
+  float volume = 1;                                  // 0..1
+  float pitch = 1;                                   // playback rate; 0 holds the sound
   bool loop = false;
-  bool playOnAwake = true;                         // Play whenever the source becomes enabled
+  bool playOnAwake = true;                           // Play whenever the source becomes enabled
   AudioMixerGroup* outputAudioMixerGroup = nullptr;  // none: the mixer's root group
-  float dopplerLevel = 1;                          // 0: no pitch shift from motion
-  float spatialBlend = 0;                          // 0 flat (2D); 0.5 and above placed (3D)
-  float minDistance = 1;                           // metres: full volume up to here (3D)
-  float maxDistance = 500;                         // metres: no further fading beyond (3D)
+  float dopplerLevel = 1;                            // 0: no pitch shift from motion
+  float spatialBlend = 0;                            // below 0.5 flat (2D), else placed (3D)
+  float minDistance = 1;                             // metres: full volume up to here (3D)
+  float maxDistance = 500;                           // metres: no further fading beyond (3D)
 
   // Plays `clip` from the start (restarting it if it plays). Flat or placed, as spatialBlend
-  // says when it starts. Dropped when every voice is busy.
+  // says when it starts; only mono clips can be placed, stereo ones always play flat.
+  // Dropped when every voice is busy.
   void Play();
   // Stops the clip and every one-shot of this source.
   void Stop();

@@ -116,8 +116,6 @@ float AudioSystem::EffectiveGain(const AudioSource& source) const {
          std::clamp(AudioListener::volume, 0.0f, 1.0f);
 }
 
-int AudioSystem::voiceCount() const { return static_cast<int>(voices_.size()); }
-
 int AudioSystem::playingVoices() const {
   return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.active && !v.paused; }));
 }

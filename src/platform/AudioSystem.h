@@ -57,7 +57,6 @@ class AudioSystem : public EngineSystem {
   // What a source's clip plays at: volume (0..1) x the effective gain of its group (or the
   // mixer's root) x AudioListener::volume. Distance fading of placed sounds comes on top.
   float EffectiveGain(const AudioSource& source) const;
-  int voiceCount() const;
   int playingVoices() const;
 
   // In-process mixing (loopback only; 0 and empty otherwise): the rate, and the interleaved

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/AudioMixer.h"
@@ -123,6 +124,10 @@ TEST(AudioMixer, ShippedLayoutHasTheGameGroupsParametersAndHangarBlend) {
                            Binding{"HangarVolume", "Master/Hangar"}}) {
     float before = 0;
     ASSERT_TRUE(mixer->GetFloat(b.parameter, before)) << b.parameter;
+    const auto& params = mixer->parameters();
+    auto p = std::find_if(params.begin(), params.end(), [&](const AudioMixerParameter& q) { return q.name == b.parameter; });
+    ASSERT_NE(p, params.end());
+    EXPECT_EQ(p->loadValue, before) << "the level it loaded with is kept for switching back on";
     AudioMixerGroup* group = mixer->FindMatchingGroups(b.group).at(0);
     ASSERT_TRUE(mixer->SetFloat(b.parameter, -80));
     EXPECT_EQ(group->EffectiveGain(), 0) << b.parameter << " drives " << b.group;
