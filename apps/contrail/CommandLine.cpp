@@ -72,6 +72,7 @@ const std::map<std::string, Option>& Options() {
                     e = "--seed needs a whole number from 0 to 4294967295 (got '" + v + "')";
                     return false;
                   }}},
+      {"--audio-out", {true, [](CommandLine& c, const std::string& v, std::string&) { return !(c.audioOut = v).empty(); }}},
       {"--input", {true, [](CommandLine& c, const std::string& v, std::string&) { return !(c.inputFile = v).empty(); }}},
       {"--data-dir", {true, [](CommandLine& c, const std::string& v, std::string&) { return !(c.dataDir = v).empty(); }}},
       {"--snapshot", {true, [](CommandLine& c, const std::string& v, std::string&) { return !(c.snapshotFile = v).empty(); }}},
@@ -173,5 +174,6 @@ std::string CommandLineHelp() {
          "  --screenshot-at T1,.. write PNGs of the frame at these game times\n"
          "  --screenshot PREFIX   ... named PREFIX_<time>.png\n"
          "  --width W --height H  window size\n"
-         "  --fullscreen          start in fullscreen (F11 or Alt+Enter toggles)\n";
+         "  --fullscreen          start in fullscreen (F11 or Alt+Enter toggles)\n"
+         "  --audio-out FILE.wav  record the sound of the run (48 kHz stereo) instead of playing it\n";
 }

@@ -23,6 +23,7 @@ struct CommandLine {
   int width = 1280;                  // --width, --height: window size in pixels
   int height = 720;
   bool fullscreen = false;  // --fullscreen
+  std::string audioOut;     // --audio-out FILE.wav: record the run's sound mix instead of playing it
   bool help = false;        // --help
 };
 

@@ -8,6 +8,7 @@
 #include "content/Content.h"
 #include "contrail/Session.h"
 #include "platform/Application.h"
+#include "platform/AudioSystem.h"
 #include "platform/Debug.h"
 #include "platform/Engine.h"
 #include "platform/SceneManager.h"
@@ -45,6 +46,8 @@ int RunHeadless(const CommandLine& cl) {
     }
   }
   session.engine().NotifyApplicationQuit();
+  std::string audioWhy;
+  if (AudioSystem* audio = AudioSystem::Current(); audio && !audio->FinishRecording(audioWhy)) return Fail(audioWhy);
   return 0;
 }
 }  // namespace

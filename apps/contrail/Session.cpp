@@ -5,6 +5,7 @@
 
 #include "content/Content.h"
 #include "platform/Application.h"
+#include "platform/AudioSystem.h"
 #include "platform/Debug.h"
 #include "platform/Engine.h"
 #include "platform/InputSystem.h"
@@ -48,6 +49,21 @@ bool Session::Begin() {
     }
     input->AddDevice(std::move(script));
   }
+  // Sound: recorded when asked, recorded plays only when headless, else the sound device.
+  auto audio = !cl_.audioOut.empty() ? AudioSystem::CreateLoopback()
+               : cl_.headless        ? AudioSystem::CreateNull()
+                                     : AudioSystem::CreateOpenAl();
+  if (!audio) {
+    std::fprintf(stderr, "contrail: cannot record the sound: OpenAL offers no loopback device\n");
+    return false;
+  }
+  std::string audioWhy;
+  if (!audio->LoadMixer(CONTRAIL_ASSET_DIR "/mixer.json", audioWhy) ||
+      (!cl_.audioOut.empty() && !audio->StartRecording(cl_.audioOut, audioWhy))) {
+    std::fprintf(stderr, "contrail: %s\n", audioWhy.c_str());
+    return false;
+  }
+  engine_->AddSystem(std::move(audio));
 
   RegisterContent();
   std::string first = cl_.scene;
