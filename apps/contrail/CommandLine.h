@@ -23,6 +23,7 @@ struct CommandLine {
   int width = 1280;                  // --width, --height: window size in pixels
   int height = 720;
   bool fullscreen = false;  // --fullscreen
+  std::string headset;      // --headset none|sim|openxr; empty: openxr in a window, none headless
   bool help = false;        // --help
 };
 
