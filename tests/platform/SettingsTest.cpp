@@ -66,8 +66,9 @@ TEST(Settings, ADamagedFileIsOneLineNamingFileAndKeyAndKeepsWhatWasLoaded) {
       {"not hex", File("\"https://korvel.example/\"", Secrets(5, notHex)), "entry 2"},
       {"secret a number", File("\"https://korvel.example/\"", "[1, 2, 3, 4, 5]"), "entry 0"},
   };
-  const fs::path dir = fs::temp_directory_path() / "contrail-settings-test";
-  fs::create_directories(dir);
+  std::string pattern = (fs::temp_directory_path() / "contrail-settings-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
   for (const auto& c : cases) {
     const fs::path path = dir / "settings.json";
     fs::remove(path);
