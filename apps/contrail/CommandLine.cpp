@@ -89,6 +89,12 @@ const std::map<std::string, Option>& Options() {
                              e = "--screenshot-at needs times in seconds separated by commas (got '" + v + "')";
                              return false;
                            }}},
+      {"--headset", {true, [](CommandLine& c, const std::string& v, std::string& e) {
+                       c.headset = v;
+                       if (v == "none" || v == "sim" || v == "openxr") return true;
+                       e = "--headset needs none, sim or openxr (got '" + v + "')";
+                       return false;
+                     }}},
       {"--fps", {true, [](CommandLine& c, const std::string& v, std::string& e) {
                    if (IntRange(v, 1, 1000, c.fps)) return true;
                    e = "--fps needs a whole number from 1 to 1000 (got '" + v + "')";
@@ -166,7 +172,7 @@ std::string CommandLineHelp() {
          "  --seconds S           run S seconds of game time, then quit\n"
          "  --seed N              seed the random numbers\n"
          "  --input FILE          play a JSON script of timed input events\n"
-         "  --data-dir DIR        where stored preferences live\n"
+         "  --data-dir DIR        where stored preferences live (default: the per-user data folder)\n"
          "  --snapshot-at T1,...  write a JSON snapshot at these game times\n"
          "  --snapshot FILE       ... to this file, one line per time\n"
          "  --fps N               headless frame rate (default 60)\n"
@@ -175,5 +181,7 @@ std::string CommandLineHelp() {
          "  --screenshot PREFIX   ... named PREFIX_<time>.png\n"
          "  --width W --height H  window size\n"
          "  --fullscreen          start in fullscreen (F11 or Alt+Enter toggles)\n"
-         "  --audio-out FILE.wav  record the sound of the run (48 kHz stereo) instead of playing it\n";
+         "  --audio-out FILE.wav  record the sound of the run (48 kHz stereo) instead of playing it\n"
+         "  --headset KIND        none, sim (simulated, mouse turns the head) or openxr;\n"
+         "                        default openxr in a window, none when headless\n";
 }

@@ -24,6 +24,7 @@ struct CommandLine {
   int height = 720;
   bool fullscreen = false;  // --fullscreen
   std::string audioOut;     // --audio-out FILE.wav: record the run's sound mix instead of playing it
+  std::string headset;      // --headset none|sim|openxr; empty: openxr in a window, none headless
   bool help = false;        // --help
 };
 

@@ -6,15 +6,37 @@
 #include "content/Content.h"
 #include "platform/Application.h"
 #include "platform/AudioSystem.h"
+#include "platform/DataPath.h"
 #include "platform/Debug.h"
 #include "platform/Engine.h"
 #include "platform/InputSystem.h"
+#include "platform/OpenXrRuntime.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
 #include "platform/ScriptedInput.h"
 #include "platform/Screen.h"
 #include "platform/TweenManager.h"
 #include "platform/UiSystem.h"
+#include "platform/Settings.h"
+#include "platform/SimulatedHeadset.h"
+
+namespace {
+// The headset the run asked for; OpenXR without a headset is no headset.
+std::unique_ptr<VrRuntime> MakeHeadset(const CommandLine& cl) {
+  const std::string kind = !cl.headset.empty() ? cl.headset : cl.headless ? "none" : "openxr";
+  if (kind == "sim") {
+    auto sim = std::make_unique<SimulatedHeadset>();
+    sim->SetMouseLook(!cl.headless);
+    return sim;
+  }
+  if (kind == "openxr") {
+    std::string why;
+    if (auto xr = OpenXrRuntime::Create(why)) return xr;
+    Debug::Log("No headset: " + why);
+  }
+  return std::make_unique<NoHeadset>();
+}
+}  // namespace
 
 Session::Session(const CommandLine& cl) : cl_(cl) {}
 
@@ -25,7 +47,20 @@ Session::~Session() {
 bool Session::Begin() {
   Application::isHeadless = cl_.headless;
   Debug::SetPrintInfo(!cl_.headless);
-  if (!cl_.dataDir.empty()) Application::SetPersistentDataPath(cl_.dataDir);
+  std::string error;
+  if (!Settings::Load(error)) {
+    std::fprintf(stderr, "contrail: %s\n", error.c_str());
+    return false;
+  }
+  std::string dataDir = cl_.dataDir;
+  if (dataDir.empty()) {
+    dataDir = Application::DefaultDataPath(error);
+    if (dataDir.empty()) Debug::LogWarning("Stored preferences are kept in memory only: " + error);
+  } else if (!Application::CreateDataFolder(dataDir, error)) {
+    std::fprintf(stderr, "contrail: %s\n", error.c_str());
+    return false;
+  }
+  Application::SetPersistentDataPath(dataDir);
   uint32_t seed = cl_.seed ? *cl_.seed
                   : cl_.headless
                       ? 0u
@@ -38,6 +73,7 @@ bool Session::Begin() {
 
   engine_ = std::make_unique<Engine>();
   auto* input = engine_->AddSystem(std::make_unique<InputSystem>());
+  engine_->AddSystem(MakeHeadset(cl_));  // after input: the simulated head reads the mouse
   engine_->AddSystem(std::make_unique<TweenManager>());
   engine_->AddSystem(std::make_unique<UiSystem>());  // before any renderer: it fills the UI draw list
   if (!cl_.inputFile.empty()) {
