@@ -1,0 +1,154 @@
+// The one central component: created in the first scene, alive until the app ends. Holds the
+// gameplay mode, the match flags and clocks, the tuning values every plane and weapon reads,
+// the battle and race state, the catalogue and the currency. Its operations are spread over
+// files by concern: GameManager.cpp (core), GameManagerBattle.cpp, GameManagerProgress.cpp.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Event.h"
+#include "platform/SceneManager.h"
+#include "progression/CatalogueRecords.h"
+
+class BaseInputModule;
+class EventSystem;
+class ParticlePool;
+class PlaneManager;
+class Template;
+
+class GameManager : public Behaviour {
+ public:
+  enum class GameplayMode : int32_t { mouse = 0, gamepad = 1, touch = 2, vr = 3, gearVR = 4 };
+  enum class MatchType : int32_t { Battle = 0, Race = 1 };
+  using GameplayModeChanged = Event<GameplayMode>;
+
+  // One side of a battle.
+  struct Team {
+    int currentScore = 0;  // kills scored in the current battle
+    int decalIndex = 0;    // index in decalInventory of the side's emblem
+    Color paintColor = Color::White();
+    std::vector<Ref<PlaneManager>> planes;  // the ally array holds the player at index 0
+  };
+
+  // The battle to be played; edited by the menus.
+  struct BattleSetup {
+    int playerPlane = 0;  // index in planeInventory
+    std::string level;    // arena scene name
+    int allyTeamSize = 3;  // 1..4, the player included
+    int enemyTeamSize = 4;  // 1..4
+    int goalsToWin = 15;    // 5..20
+    float respawnTime = 7;     // seconds from death to return
+    float respawnRadius = 200;  // spread around a side's spawn point
+    TeamConfig* allyTeamConfig = nullptr;
+    int allyTeamIndex = 0;
+    TeamConfig* enemyTeamConfig = nullptr;
+    int enemyTeamIndex = 0;
+  };
+
+  // --- class-wide --------------------------------------------------------------------------
+  static GameManager* gm_instance;
+  static GameplayModeChanged OnGameplayModeChanged;
+  static float globalTime;             // match clock: runs only while battleOn or raceOn
+  static float globalDeltaTime;        // this frame's duration
+  static float globalSmoothDeltaTime;  // the engine's smoothed frame duration
+  static float globalFixedDeltaTime;   // one physics step
+  static float globalBulletSpeed;             // 2: projectile travel speed multiplier
+  static float globalBulletDampening;         // 1.6: missile homing turn-rate multiplier
+  static float globalLockRate;                // 1.5: launcher lock build-up multiplier
+  static float globalAimDot;                  // 0.83: least aim-to-target dot to count as aimed
+  static float globalFlightTurningMultiplier;  // 2: flight model rotation rate multiplier
+  static float globalVrTurningMultiplier;      // 1, or 3 with a headset
+  static float globalAiFlightDampening;        // 3
+  static float globalAiRotationDampening;      // 0.05
+  static float globalAiSteeringDelay;          // 4 s between AI steering decisions
+  // Puts every class-wide value back to its initial state (a new run in the same process).
+  static void ResetStatics();
+
+  // --- instance ----------------------------------------------------------------------------
+  EventSystem* eventSystem = nullptr;      // the UI event system, on the same object
+  BaseInputModule* inputModule = nullptr;  // standard pointer module; on in every mode but vr
+  BaseInputModule* gazeModule = nullptr;   // gaze pointer module; on only in vr
+  bool isGamepadPresent = false;
+  bool isVRPresent = false;
+  GameplayMode gameplayMode = GameplayMode::gamepad;
+  bool useGazeInput = false;
+  std::vector<std::string> detectedJoysticks;
+  int validJoysticks = 0;
+  int levelID = 0;
+  int pickupHPVal = 50;
+  int pickupARMVal = 25;
+  float pickupSPEEDVal = 200;
+  float pickupFreq = 10;  // seconds before a taken pickup returns
+  int ScoreAdd = 250;     // player score per kill
+  Team allyTeam, enemyTeam;
+  int maxTeamSize = 4;
+  BattleSetup currentBattleSetup;
+  const Template* cameraTemplate = nullptr;
+  const Template* deathParticle = nullptr;
+  const Template* fireParticle = nullptr;
+  ParticlePool* deathParticlePool = nullptr;
+  ParticlePool* fireParticlePool = nullptr;
+  Ref<GameObject> cameraInstance;  // the chase camera of the current match
+  bool loadingBattle = false;
+  bool battleOn = false;
+  bool unlockFound = false;
+  MatchType currentMatch = MatchType::Battle;
+  bool checkForUnlocks = false;
+  const Template* raceCameraTemplate = nullptr;
+  bool loadingRace = false;
+  bool raceOn = false;
+  Ref<PlaneManager> racer;
+  int trackID = 0;
+  std::vector<PaintJobConfig*> paintJobInventory;
+  std::vector<PlaneConfig*> planeInventory;
+  std::vector<PaintColorConfig*> paintColorInventory;
+  std::vector<DecalConfig*> decalInventory;
+  std::vector<TeamConfig*> teamInventory;
+  int coinsEarned = 0, medalsEarned = 0;  // earned, not yet added to the totals
+  int coinsCount = 0, medalsCount = 0;    // the player's totals
+
+  // --- core --------------------------------------------------------------------------------
+  void SetGameplayMode(GameplayMode g, bool enforce);
+  void RefreshGameplayMode();
+  bool ToggleUseGaze();
+  bool ShouldGamepadFindButton() const;
+  void ListenForGamepad();
+  bool ActiveGamepadInput() const;
+  void SetupVR();
+  void DetectGamepad();
+  void NewLevelLoaded(const Scene& scene);
+  void AdvanceTime();
+  void ResetTime();
+  void OnExit();
+  void LoadKorvelSite();
+
+  // --- battle (GameManagerBattle.cpp) ------------------------------------------------------
+  void SetupBattle();
+  // --- race ----------------------------------------------------------------------------------
+  void SetupRace();
+  // --- catalogue, saved progress, unlocks (GameManagerProgress.cpp) --------------------------
+  void PopulateResourceLists();
+  void FirstTimeSetup();
+  void CheckForUnlocks();
+  void SaveCurrency();
+  void SaveAllPlaneSetups();
+  // Set when the catalogue could not be loaded: the run cannot go on and says why.
+  std::string startError;
+
+  void Awake() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+  void OnDestroy() override;
+
+ private:
+  Routine DispatchAfterLoad();
+  Event<const Scene&>::Token sceneHook_ = 0;
+  bool isDuplicate_ = false;
+};
+
+const char* ToString(GameManager::GameplayMode mode);
