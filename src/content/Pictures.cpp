@@ -1,6 +1,7 @@
 #include "content/Pictures.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "content/Canvas2D.h"
@@ -132,6 +133,42 @@ void SkillClimb(Canvas2D& c) {
             kWhite);
 }
 
+// Paint patterns, in the model's top-down paint UVs (u across the span, v nose to tail is
+// v = 1 at the nose). Light areas take the paint colour, darker ones keep their shade.
+const Color kPaintBase{1, 1, 1, 1};
+const Color kPaintDark{0.3f, 0.3f, 0.32f, 1};
+const Color kPaintMid{0.62f, 0.62f, 0.6f, 1};
+void PaintSolid(Canvas2D& c) { c.Rect({0, 0}, {1, 1}, kPaintBase); }
+void PaintStripes(Canvas2D& c) {
+  c.Rect({0, 0}, {1, 1}, kPaintBase);
+  c.Rect({0.455f, 0}, {0.485f, 1}, kPaintDark);  // twin racing stripes down the spine
+  c.Rect({0.515f, 0}, {0.545f, 1}, kPaintDark);
+  for (float x : {0.2f, 0.8f}) c.Rect({x - 0.012f, 0.3f}, {x + 0.012f, 0.62f}, kPaintDark);  // wing bands
+}
+void PaintCamo(Canvas2D& c) {
+  c.Rect({0, 0}, {1, 1}, kPaintBase);
+  // Fixed blotches: the same camouflage every run.
+  const float blobs[][3] = {{0.12f, 0.2f, 0.09f}, {0.3f, 0.55f, 0.11f}, {0.55f, 0.3f, 0.1f}, {0.78f, 0.62f, 0.12f},
+                            {0.9f, 0.18f, 0.08f}, {0.45f, 0.82f, 0.1f}, {0.7f, 0.9f, 0.07f}, {0.2f, 0.85f, 0.08f}};
+  for (size_t i = 0; i < std::size(blobs); ++i) {
+    const auto& b = blobs[i];
+    c.Circle({b[0], b[1]}, b[2], i % 2 ? kPaintDark : kPaintMid);
+    c.Circle({b[0] + b[2] * 0.7f, b[1] - b[2] * 0.4f}, b[2] * 0.7f, i % 2 ? kPaintDark : kPaintMid);
+  }
+}
+void PaintCheckers(Canvas2D& c) {
+  c.Rect({0, 0}, {1, 1}, kPaintBase);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      if ((x + y) % 2 == 0 && (x < 3 || x > 12 || y > 12))  // wing tips and nose
+        c.Rect({x / 16.0f, y / 16.0f}, {(x + 1) / 16.0f, (y + 1) / 16.0f}, kPaintDark);
+}
+void PaintTwoTone(Canvas2D& c) {
+  c.Rect({0, 0}, {1, 1}, kPaintBase);
+  c.Polygon({{0, 0}, {1, 0}, {1, 0.35f}, {0.5f, 0.55f}, {0, 0.35f}}, kPaintMid);  // tail half in a second shade
+  c.Rect({0, 0.53f}, {1, 0.56f}, kPaintDark);
+}
+
 void Register(const std::string& id, int size, Painter paint) {
   AssetRegistry<Texture>::RegisterFactory(id, [id, size, paint] {
     Canvas2D canvas(size, size);
@@ -169,6 +206,11 @@ void RegisterThumbnail(const std::string& id, PlaneStyle style) {
 }  // namespace
 
 void RegisterPictures() {
+  Register("paint/solid", 64, PaintSolid);
+  Register("paint/stripes", 256, PaintStripes);
+  Register("paint/camo", 256, PaintCamo);
+  Register("paint/checkers", 256, PaintCheckers);
+  Register("paint/twotone", 256, PaintTwoTone);
   Register("decal/star", 128, Star);
   Register("decal/chevron", 128, Chevron);
   Register("decal/roundel", 128, Roundel);
