@@ -7,11 +7,14 @@
 #include "platform/Application.h"
 #include "platform/Debug.h"
 #include "platform/Engine.h"
+#include "platform/InputBindings.h"
+#include "platform/InputRecorder.h"
 #include "platform/InputSystem.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
 #include "platform/ScriptedInput.h"
 #include "platform/Screen.h"
+#include "platform/SdlInput.h"
 
 Session::Session(const CommandLine& cl) : cl_(cl) {}
 
@@ -35,6 +38,9 @@ bool Session::Begin() {
 
   engine_ = std::make_unique<Engine>();
   auto* input = engine_->AddSystem(std::make_unique<InputSystem>());
+  // Bound always: scripted key presses drive the virtual axes and buttons like real ones.
+  input->SetBinder(std::make_unique<InputBindings>(InputBindings::Load(CONTRAIL_ASSET_DIR "/input.json")));
+  if (!cl_.headless) input->AddDevice(std::make_unique<SdlInput>());
   if (!cl_.inputFile.empty()) {
     std::string why;
     auto script = ScriptedInput::Load(cl_.inputFile, why);
@@ -43,6 +49,16 @@ bool Session::Begin() {
       return false;
     }
     input->AddDevice(std::move(script));
+  }
+  // Last, so that it sees what every other device applied.
+  if (!cl_.recordInputFile.empty()) {
+    std::string why;
+    auto recorder = InputRecorder::Open(cl_.recordInputFile, why);
+    if (!recorder) {
+      std::fprintf(stderr, "contrail: input recording '%s' %s\n", cl_.recordInputFile.c_str(), why.c_str());
+      return false;
+    }
+    input->AddDevice(std::move(recorder));
   }
 
   RegisterContent();
