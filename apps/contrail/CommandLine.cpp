@@ -39,8 +39,8 @@ bool ParseTimes(const std::string& s, std::vector<double>& out) {
 bool SameFile(const std::string& a, const std::string& b) {
   if (b.empty()) return false;
   std::error_code ea, eb;
-  auto pa = std::filesystem::weakly_canonical(a, ea);
-  auto pb = std::filesystem::weakly_canonical(b, eb);
+  auto pa = std::filesystem::weakly_canonical(std::filesystem::absolute(a, ea), ea);
+  auto pb = std::filesystem::weakly_canonical(std::filesystem::absolute(b, eb), eb);
   return !ea && !eb && pa == pb;
 }
 

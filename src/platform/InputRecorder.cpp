@@ -28,12 +28,13 @@ const Touch* FindTouch(const std::vector<Touch>& touches, int id) {
 }  // namespace
 
 std::unique_ptr<InputRecorder> InputRecorder::Open(const std::string& path, std::string& error) {
-  auto recorder = std::unique_ptr<InputRecorder>(new InputRecorder());
-  recorder->out_.open(path, std::ios::binary | std::ios::trunc);
-  if (!recorder->out_) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) {
     error = "cannot be written";
     return nullptr;
   }
+  auto recorder = std::unique_ptr<InputRecorder>(new InputRecorder());
+  recorder->out_ = std::move(out);
   recorder->path_ = path;
   recorder->events_.reserve(1024);
   return recorder;
