@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -33,6 +34,14 @@ bool ParseTimes(const std::string& s, std::vector<double>& out) {
     start = comma + 1;
   }
   return !out.empty();
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  if (b.empty()) return false;
+  std::error_code ea, eb;
+  auto pa = std::filesystem::weakly_canonical(std::filesystem::absolute(a, ea), ea);
+  auto pb = std::filesystem::weakly_canonical(std::filesystem::absolute(b, eb), eb);
+  return !ea && !eb && pa == pb;
 }
 
 struct Option {
@@ -74,6 +83,9 @@ const std::map<std::string, Option>& Options() {
                   }}},
       {"--audio-out", {true, [](CommandLine& c, const std::string& v, std::string&) { return !(c.audioOut = v).empty(); }}},
       {"--input", {true, [](CommandLine& c, const std::string& v, std::string&) { return !(c.inputFile = v).empty(); }}},
+      {"--record-input", {true, [](CommandLine& c, const std::string& v, std::string&) {
+                            return !(c.recordInputFile = v).empty();
+                          }}},
       {"--data-dir", {true, [](CommandLine& c, const std::string& v, std::string&) { return !(c.dataDir = v).empty(); }}},
       {"--snapshot", {true, [](CommandLine& c, const std::string& v, std::string&) { return !(c.snapshotFile = v).empty(); }}},
       {"--snapshot-at", {true, [](CommandLine& c, const std::string& v, std::string& e) {
@@ -154,6 +166,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     error = "--screenshot needs --screenshot-at T1,T2,...";
     return std::nullopt;
   }
+  if (!cl.recordInputFile.empty() && SameFile(cl.recordInputFile, cl.inputFile)) {
+    error = "--record-input would overwrite the --input file '" + cl.inputFile + "'";
+    return std::nullopt;
+  }
   if (cl.headless && cl.offscreen) {
     error = "--headless and --offscreen do not go together: headless runs draw nothing";
     return std::nullopt;
@@ -172,6 +188,7 @@ std::string CommandLineHelp() {
          "  --seconds S           run S seconds of game time, then quit\n"
          "  --seed N              seed the random numbers\n"
          "  --input FILE          play a JSON script of timed input events\n"
+         "  --record-input FILE   write this run's input to FILE as such a script\n"
          "  --data-dir DIR        where stored preferences live (default: the per-user data folder)\n"
          "  --snapshot-at T1,...  write a JSON snapshot at these game times\n"
          "  --snapshot FILE       ... to this file, one line per time\n"

@@ -13,6 +13,7 @@ struct CommandLine {
   double seconds = -1;           // --seconds S: game time to run, then quit; < 0 runs on
   std::optional<uint32_t> seed;  // --seed N
   std::string inputFile;         // --input FILE: scripted input events
+  std::string recordInputFile;   // --record-input FILE: write this run's input as a script at the end
   std::string dataDir;           // --data-dir DIR: where stored preferences live
   std::vector<double> snapshotAt;  // --snapshot-at T1,T2,...
   std::string snapshotFile;        // --snapshot FILE: JSON lines, one per time

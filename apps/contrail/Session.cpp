@@ -9,6 +9,8 @@
 #include "platform/DataPath.h"
 #include "platform/Debug.h"
 #include "platform/Engine.h"
+#include "platform/InputBindings.h"
+#include "platform/InputRecorder.h"
 #include "platform/InputSystem.h"
 #include "platform/OpenXrRuntime.h"
 #include "platform/Random.h"
@@ -37,6 +39,7 @@ std::unique_ptr<VrRuntime> MakeHeadset(const CommandLine& cl) {
   return std::make_unique<NoHeadset>();
 }
 }  // namespace
+#include "platform/SdlInput.h"
 
 Session::Session(const CommandLine& cl) : cl_(cl) {}
 
@@ -73,6 +76,9 @@ bool Session::Begin() {
 
   engine_ = std::make_unique<Engine>();
   auto* input = engine_->AddSystem(std::make_unique<InputSystem>());
+  // Bound always: scripted key presses drive the virtual axes and buttons like real ones.
+  input->SetBinder(std::make_unique<InputBindings>(InputBindings::Load(CONTRAIL_ASSET_DIR "/input.json")));
+  if (!cl_.headless) input->AddDevice(std::make_unique<SdlInput>());
   engine_->AddSystem(MakeHeadset(cl_));  // after input: the simulated head reads the mouse
   engine_->AddSystem(std::make_unique<TweenManager>());
   engine_->AddSystem(std::make_unique<UiSystem>());  // before any renderer: it fills the UI draw list
@@ -100,6 +106,16 @@ bool Session::Begin() {
     return false;
   }
   engine_->AddSystem(std::move(audio));
+  // Last, so that it sees what every other device applied.
+  if (!cl_.recordInputFile.empty()) {
+    std::string why;
+    auto recorder = InputRecorder::Open(cl_.recordInputFile, why);
+    if (!recorder) {
+      std::fprintf(stderr, "contrail: input recording '%s' %s\n", cl_.recordInputFile.c_str(), why.c_str());
+      return false;
+    }
+    input->AddDevice(std::move(recorder));
+  }
 
   RegisterContent();
   std::string first = cl_.scene;

@@ -4,6 +4,26 @@
 
 namespace {
 InputSystem* g_input = nullptr;
+
+constexpr std::string_view kPadAxisNames[kPadAxes] = {"left x", "left y", "right x", "right y", "left trigger", "right trigger"};
+constexpr std::string_view kPadButtonNames[kPadButtons] = {
+    "a", "b", "x", "y", "back", "guide", "start", "left stick", "right stick", "left shoulder", "right shoulder",
+    "dpad up", "dpad down", "dpad left", "dpad right"};
+}  // namespace
+
+std::string_view PadAxisName(PadAxis axis) { return kPadAxisNames[static_cast<size_t>(axis)]; }
+std::string_view PadButtonName(PadButton button) { return kPadButtonNames[static_cast<size_t>(button)]; }
+
+PadAxis PadAxisFromName(std::string_view name) {
+  for (size_t i = 0; i < kPadAxes; ++i)
+    if (kPadAxisNames[i] == name) return static_cast<PadAxis>(i);
+  return PadAxis::Count;
+}
+
+PadButton PadButtonFromName(std::string_view name) {
+  for (size_t i = 0; i < kPadButtons; ++i)
+    if (kPadButtonNames[i] == name) return static_cast<PadButton>(i);
+  return PadButton::Count;
 }
 
 InputState::Axis& InputState::AxisNamed(std::string_view name) {

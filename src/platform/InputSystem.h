@@ -4,10 +4,29 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/EngineSystem.h"
 #include "platform/Input.h"
+
+// The standard game-controller layout; every pad SDL has a mapping for reads the same.
+enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+enum class PadButton {
+  A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+  DpadUp, DpadDown, DpadLeft, DpadRight, Count
+};
+constexpr size_t kPadAxes = static_cast<size_t>(PadAxis::Count);
+constexpr size_t kPadButtons = static_cast<size_t>(PadButton::Count);
+constexpr size_t kJoystickAxes = 28;    // "Axis 1".."Axis 28"
+constexpr size_t kJoystickButtons = 20;  // KeyCode::JoystickButton0..19
+
+// Names used by the bindings file and input scripts: "left x", "right trigger", "a", "start",
+// "dpad up", ... From-name look-ups return Count when the name is unknown.
+std::string_view PadAxisName(PadAxis axis);
+std::string_view PadButtonName(PadButton button);
+PadAxis PadAxisFromName(std::string_view name);
+PadButton PadButtonFromName(std::string_view name);
 
 struct InputState {
   struct Axis {
@@ -20,6 +39,7 @@ struct InputState {
     std::string name;
     bool down = false;
     bool wasDown = false;
+    bool scripted = false;  // set directly by a device; bindings leave it alone
   };
 
   std::array<bool, static_cast<size_t>(KeyCode::Count)> keys{};
@@ -32,6 +52,13 @@ struct InputState {
   std::vector<Touch> touches;
   Vector3 acceleration{0, 0, -1};
   std::vector<std::string> joystickNames;
+  // Every connected game controller merged: sticks -1..1 (y positive when pushed down, as the
+  // pad reports it), triggers 0..1, a button down while any pad holds it.
+  std::array<float, kPadAxes> padAxes{};
+  std::array<bool, kPadButtons> padButtons{};
+  // The first joystick's own axes, whatever its mapping, -1..1; its buttons are the
+  // JoystickButton keys.
+  std::array<float, kJoystickAxes> joystickAxes{};
   std::vector<Axis> axes;
   std::vector<Button> buttons;
   CursorLockMode lockState = CursorLockMode::None;

@@ -1,6 +1,7 @@
 #include "platform/ScriptedInput.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -67,8 +68,39 @@ bool Validate(const json& e, std::string& error) {
     }
     return true;
   }
-  if (type == "mouse_move" || type == "mouse_delta" || type == "click" || type == "scroll")
+  if (type == "mouse_move") {
+    if (!Require(e, "x", V::number_float, error) || !Require(e, "y", V::number_float, error)) return false;
+    if (e.contains("dx") || e.contains("dy"))
+      return Require(e, "dx", V::number_float, error) && Require(e, "dy", V::number_float, error);
+    return true;
+  }
+  if (type == "mouse_delta" || type == "click" || type == "scroll")
     return Require(e, "x", V::number_float, error) && Require(e, "y", V::number_float, error);
+  if (type == "pad_axis") {
+    if (!Require(e, "axis", V::string, error) || !Require(e, "value", V::number_float, error)) return false;
+    if (PadAxisFromName(e["axis"].get<std::string>()) == PadAxis::Count) {
+      error = "unknown controller axis \"" + e["axis"].get<std::string>() + "\"";
+      return false;
+    }
+    return true;
+  }
+  if (type == "pad_button") {
+    if (!Require(e, "button", V::string, error) || !Require(e, "down", V::boolean, error)) return false;
+    if (PadButtonFromName(e["button"].get<std::string>()) == PadButton::Count) {
+      error = "unknown controller button \"" + e["button"].get<std::string>() + "\"";
+      return false;
+    }
+    return true;
+  }
+  if (type == "joystick_axis") {
+    if (!Require(e, "axis", V::number_integer, error) || !Require(e, "value", V::number_float, error)) return false;
+    auto n = e["axis"].get<int64_t>();
+    if (n < 1 || n > static_cast<int64_t>(kJoystickAxes)) {
+      error = "\"axis\" must be a whole number from 1 to " + std::to_string(kJoystickAxes);
+      return false;
+    }
+    return true;
+  }
   if (type == "mouse_button") {
     if (!Require(e, "button", V::number_integer, error) || !Require(e, "down", V::boolean, error)) return false;
     int b = e["button"];
@@ -173,12 +205,14 @@ void ScriptedInput::Apply(const json& e, InputState& state) {
     a.raw = a.value = e["value"].get<float>();
     a.scripted = true;
   } else if (type == "button") {
-    state.ButtonNamed(e["name"].get<std::string>()).down = e["down"].get<bool>();
+    auto& b = state.ButtonNamed(e["name"].get<std::string>());
+    b.down = e["down"].get<bool>();
+    b.scripted = true;
   } else if (type == "key") {
     state.keys[static_cast<size_t>(Input::KeyFromName(e["key"].get<std::string>()))] = e["down"].get<bool>();
   } else if (type == "mouse_move") {
     Vector2 p{e["x"].get<float>(), e["y"].get<float>()};
-    state.mouseDelta += p - state.mousePosition;
+    state.mouseDelta += e.contains("dx") ? Vector2{e["dx"].get<float>(), e["dy"].get<float>()} : p - state.mousePosition;
     state.mousePosition = p;
   } else if (type == "mouse_delta") {
     Vector2 d{e["x"].get<float>(), e["y"].get<float>()};
@@ -210,6 +244,12 @@ void ScriptedInput::Apply(const json& e, InputState& state) {
     state.acceleration = {e["x"].get<float>(), e["y"].get<float>(), e["z"].get<float>()};
   } else if (type == "joysticks") {
     state.joystickNames = e["names"].get<std::vector<std::string>>();
+  } else if (type == "pad_axis") {
+    state.padAxes[static_cast<size_t>(PadAxisFromName(e["axis"].get<std::string>()))] = e["value"].get<float>();
+  } else if (type == "pad_button") {
+    state.padButtons[static_cast<size_t>(PadButtonFromName(e["button"].get<std::string>()))] = e["down"].get<bool>();
+  } else if (type == "joystick_axis") {
+    state.joystickAxes[static_cast<size_t>(e["axis"].get<int>() - 1)] = e["value"].get<float>();
   } else if (auto ext = Extensions().find(type); ext != Extensions().end()) {
     ext->second.apply(e);
   }

@@ -10,12 +10,20 @@
 //     {"t": 1.3, "type": "mouse_button", "button": 0, "down": true},
 //     {"t": 1.5, "type": "click", "x": 640, "y": 360},
 //     {"t": 2.0, "type": "touch", "id": 0, "phase": "began", "x": 100, "y": 80},
-//     {"t": 2.5, "type": "acceleration", "x": 0.2, "y": 0, "z": -1}
+//     {"t": 2.5, "type": "acceleration", "x": 0.2, "y": 0, "z": -1},
+//     {"t": 3.0, "type": "pad_axis", "axis": "left x", "value": -0.5},
+//     {"t": 3.0, "type": "pad_button", "button": "start", "down": true},
+//     {"t": 3.5, "type": "joystick_axis", "axis": 5, "value": 0.25}
 //   ]}
 //
 // Each event applies at the start of the first frame whose time has reached "t". Axis
 // values hold until the next axis event; a click presses now and releases a frame later.
-// Positions are pixels from the bottom left of the view.
+// Positions are pixels from the bottom left of the view. "axis" and "button" set a virtual
+// axis or button outright (the bindings then leave it alone); keys, mouse, "pad_axis" and
+// "pad_button" (the game controller) and "joystick_axis" ("Axis 1".."Axis 28") go through
+// the bindings like a real device. "mouse_move" may carry "dx" and "dy", the motion to
+// report instead of the distance from the last position (a locked cursor moves without
+// changing position).
 #pragma once
 
 #include <functional>
