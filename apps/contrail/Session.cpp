@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/InputSystem.h"
 #include "platform/Random.h"
+#include "platform/Renderer.h"
 #include "platform/SceneManager.h"
 #include "platform/ScriptedInput.h"
 #include "platform/Screen.h"
@@ -35,6 +36,8 @@ bool Session::Begin() {
 
   engine_ = std::make_unique<Engine>();
   auto* input = engine_->AddSystem(std::make_unique<InputSystem>());
+  // Headless runs draw nothing; windowed and off-screen hosts add the GL renderer.
+  if (cl_.headless) engine_->AddSystem(std::make_unique<Renderer>());
   if (!cl_.inputFile.empty()) {
     std::string why;
     auto script = ScriptedInput::Load(cl_.inputFile, why);
