@@ -1,24 +1,99 @@
+// The host of windowed and off-screen runs: the window, the renderer and the frame loop.
+// Windowed runs step with the measured frame time at the display's rate; off-screen runs
+// step a fixed 1/fps like headless ones, so their screenshots repeat from run to run.
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <thread>
 
 #include "contrail/Harness.h"
 #include "contrail/Session.h"
+#include "platform/Application.h"
 #include "platform/Engine.h"
+#include "platform/Renderer.h"
+#include "platform/Snapshot.h"
 #include "platform/Time.h"
+#include "platform/Window.h"
 
-// Real-time loop at the target frame rate.
+namespace {
+constexpr double kSlack = 1e-6;  // as the headless harness: 120 steps of 1/60 s reach 2 s
+constexpr int kDefaultWidth = 1280, kDefaultHeight = 720;
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "contrail: %s\n", message.c_str());
+  return 1;
+}
+}  // namespace
+
 int RunWindowed(const CommandLine& cl) {
+  if (cl.offscreen) Window::UseOffscreenDriver();
+  std::unique_ptr<Window> window;  // declared first: it must outlive the renderer inside the session
   Session session(cl);
   if (!session.Begin()) return 2;
-  using clock = std::chrono::steady_clock;
-  auto last = clock::now();
-  const auto frame = std::chrono::duration<double>(1.0 / 60.0);
-  while (!session.engine().quitRequested() && (cl.seconds < 0 || Time::timeAsDouble < cl.seconds)) {
-    auto now = clock::now();
-    float dt = std::chrono::duration<float>(now - last).count();
-    last = now;
-    session.engine().Step(dt);
-    std::this_thread::sleep_until(now + frame);
+
+  WindowOptions options;
+  options.width = cl.width;
+  options.height = cl.height;
+  options.fullscreen = cl.fullscreen && !cl.offscreen;
+  options.hidden = cl.offscreen;
+  if (!cl.offscreen && !Application::persistentDataPath().empty()) {
+    options.sizeFile = Application::persistentDataPath() + "/window-size.txt";
+    // A size asked for on the command line wins over the remembered one.
+    options.restoreSize = cl.width == kDefaultWidth && cl.height == kDefaultHeight;
   }
+  std::string error;
+  window = Window::Create(options, error);
+  if (!window) return Fail(error + (cl.offscreen ? "" : " (try --offscreen or --headless)"));
+
+  Engine& engine = session.engine();
+  auto* renderer = engine.AddSystem(std::make_unique<Renderer>(*window));
+  if (renderer->failedShaders() > 0) return Fail("the GL driver refused some of the game's shaders (see above)");
+  if (!cl.screenshotAt.empty()) renderer->ScheduleScreenshots(cl.screenshotPrefix, cl.screenshotAt);
+
+  std::ofstream snapshots;
+  if (!cl.snapshotFile.empty()) {
+    snapshots.open(cl.snapshotFile, std::ios::binary | std::ios::trunc);
+    if (!snapshots) return Fail("cannot write snapshot file '" + cl.snapshotFile + "'");
+  }
+  std::vector<double> pending = cl.snapshotAt;
+  std::sort(pending.begin(), pending.end());
+  size_t nextSnapshot = 0;
+
+  // Off-screen runs end at the last time anything was asked for; windowed ones run on.
+  double end = cl.seconds;
+  if (end < 0 && cl.offscreen) {
+    end = 0;
+    for (double t : cl.screenshotAt) end = std::max(end, t);
+    for (double t : cl.snapshotAt) end = std::max(end, t);
+  }
+
+  using Clock = std::chrono::steady_clock;
+  const float fixedFrame = 1.0f / static_cast<float>(cl.fps);
+  const auto displayFrame = std::chrono::duration<double>(1.0 / window->refreshRate());
+  auto last = Clock::now();
+  float dt = cl.offscreen ? fixedFrame : static_cast<float>(displayFrame.count());
+  while (!engine.quitRequested() && (end < 0 || Time::timeAsDouble + kSlack < end)) {
+    auto frameStart = Clock::now();
+    // The one place events are drained; input devices read what the pump hands them.
+    Window::PumpEvents();
+    if (window->closeRequested()) break;
+    window->SyncWithScreen();
+    engine.Step(dt);
+    while (nextSnapshot < pending.size() && pending[nextSnapshot] <= Time::timeAsDouble + kSlack) {
+      snapshots << Snapshot::Take().dump() << '\n';
+      ++nextSnapshot;
+    }
+    if (cl.offscreen) continue;
+    // Without vsync the swap returns at once: wait out the rest of the display's frame.
+    if (!window->vsync()) std::this_thread::sleep_until(frameStart + displayFrame);
+    auto now = Clock::now();
+    dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+  }
+
+  if (renderer->screenshotsFailed() > 0) return Fail("some screenshots could not be written");
+  if (renderer->screenshotsPending() > 0)
+    return Fail("the run ended at " + std::to_string(Time::timeAsDouble) + " s, before every --screenshot-at time");
   return 0;
 }

@@ -14,6 +14,7 @@
 #include "platform/InputSystem.h"
 #include "platform/OpenXrRuntime.h"
 #include "platform/Random.h"
+#include "platform/Renderer.h"
 #include "platform/SceneManager.h"
 #include "platform/ScriptedInput.h"
 #include "platform/Screen.h"
@@ -82,6 +83,8 @@ bool Session::Begin() {
   engine_->AddSystem(MakeHeadset(cl_));  // after input: the simulated head reads the mouse
   engine_->AddSystem(std::make_unique<TweenManager>());
   engine_->AddSystem(std::make_unique<UiSystem>());  // before any renderer: it fills the UI draw list
+  // Headless runs draw nothing; windowed and off-screen hosts add the GL renderer.
+  if (cl_.headless) engine_->AddSystem(std::make_unique<Renderer>());
   if (!cl_.inputFile.empty()) {
     std::string why;
     auto script = ScriptedInput::Load(cl_.inputFile, why);

@@ -1,4 +1,6 @@
-// "Sandbox": a small scene for trying the engine: spinning boxes and a blinking beacon.
+// "Sandbox": a small scene for trying the engine: a lit valley under a sky with fog, spinning
+// boxes on pedestals, a fountain of particles, a glowing orbiter with a trail and a beacon
+// whose lamp blinks.
 #pragma once
 
 #include "platform/Behaviour.h"
@@ -20,6 +22,16 @@ class Blinker : public Behaviour {
 
  private:
   Routine Blink();
+};
+
+// Flies its object round a horizontal circle, bobbing up and down.
+class Orbiter : public Behaviour {
+ public:
+  Vector3 center{0, 0, 0};
+  float radius = 5.0f;           // metres
+  float degreesPerSecond = 60.0f;
+  float bob = 0.5f;              // metres up and down, twice per lap
+  void Update() override;
 };
 
 void RegisterSandboxScene();

@@ -1,0 +1,347 @@
+// Pixels from the GL renderer, drawn off-screen (SDL's offscreen driver on Mesa): what each
+// feature the game leans on actually puts on screen.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/Camera.h"
+#include "platform/ColorGrading.h"
+#include "platform/Engine.h"
+#include "platform/Light.h"
+#include "platform/Material.h"
+#include "platform/MeshRenderer.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Primitives.h"
+#include "platform/RenderSettings.h"
+#include "platform/Renderer.h"
+#include "platform/Screen.h"
+#include "platform/Screenshot.h"
+#include "platform/Texture.h"
+#include "platform/UiDraw.h"
+#include "platform/Window.h"
+
+namespace {
+constexpr int kWidth = 96, kHeight = 64;
+
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);  // no display here; keep a driver set by the caller
+    RenderSettings::Reset();
+    UiDraw::Clear();
+    WindowOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.hidden = true;
+    std::string error;
+    window = Window::Create(options, error);
+    ASSERT_TRUE(window) << error;
+    engine = std::make_unique<Engine>();
+    renderer = engine->AddSystem(std::make_unique<Renderer>(*window));
+    renderer->keepFrame = true;
+    renderer->msaaSamples = 1;  // exact colours at the pixels the tests read
+
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    camera = cam->AddComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color::Black();
+  }
+  void TearDown() override {
+    engine.reset();  // the renderer needs the window's context until it is gone
+    window.reset();
+  }
+
+  void Frame(int n = 1) {
+    for (int i = 0; i < n; ++i) engine->Step(1.0f / 60.0f);
+  }
+  Color Centre() const { return renderer->FramePixel(kWidth / 2, kHeight / 2); }
+
+  MeshRenderer* Box(const Vector3& at, const std::string& shader = "Contrail/Lit", const Color& c = Color::White()) {
+    GameObject* go = GameObject::Create("Box");
+    go->transform().SetPosition(at);
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->mesh = Primitives::Box();
+    r->SetSharedMaterial(Material::Create(shader));
+    r->sharedMaterial()->SetColor(c);
+    return r;
+  }
+
+  Light* Sun(float intensity) {
+    GameObject* go = GameObject::Create("Sun");  // shines along +z, onto faces turned to the camera
+    auto* l = go->AddComponent<Light>();
+    l->intensity = intensity;
+    return l;
+  }
+
+  std::unique_ptr<Window> window;
+  std::unique_ptr<Engine> engine;
+  Renderer* renderer = nullptr;
+  Camera* camera = nullptr;
+};
+
+float Brightness(const Color& c) { return (c.r + c.g + c.b) / 3.0f; }
+
+TEST_F(RenderTest, EveryBuiltInShaderBuilds) { EXPECT_EQ(renderer->failedShaders(), 0); }
+
+TEST_F(RenderTest, LitBoxColoursTheCentrePixelAndTheSunBrightensIt) {
+  Frame();
+  EXPECT_LT(Brightness(Centre()), 0.02f) << "nothing in view: the clear colour";
+
+  Box({0, 0, 3});
+  Light* sun = Sun(0.0f);
+  Frame();
+  float ambientOnly = Brightness(Centre());
+  EXPECT_GT(ambientOnly, 0.1f) << "the box draws, lit by the ambient light alone";
+  sun->intensity = 1.0f;
+  Frame();
+  EXPECT_GT(Brightness(Centre()), ambientOnly + 0.4f) << "a face turned to the sun is much brighter";
+  EXPECT_GT(Centre().r, 0.9f);
+}
+
+TEST_F(RenderTest, TintColourChangesOnlyThisRenderersColour) {
+  MeshRenderer* painted = Box({0, 0, 3});
+  Sun(1.0f);
+  painted->material()->SetColor("_TintColor", Color::Red());
+  Frame();
+  Color c = Centre();
+  EXPECT_GT(c.r, 0.8f);
+  EXPECT_LT(c.g, 0.3f);
+  EXPECT_LT(c.b, 0.3f);
+  EXPECT_EQ(painted->sharedMaterial()->GetColor("_TintColor"), Color::White()) << "the shared material is untouched";
+
+  painted->material()->SetColor("_TintColor", Color::Blue());
+  Frame();
+  EXPECT_GT(Centre().b, 0.8f);
+  EXPECT_LT(Centre().r, 0.3f);
+}
+
+TEST_F(RenderTest, FadeSphereCoversTheWholeViewAtAlphaOneAndNothingAtZero) {
+  Box({0, 0, 3}, "Contrail/Unlit", Color::Red());  // inside the sphere: still covered
+  GameObject* sphere = GameObject::Create("Fade Sphere");
+  auto* r = sphere->AddComponent<MeshRenderer>();
+  r->mesh = Primitives::Sphere(5.0f);
+  r->SetSharedMaterial(Material::Create("Contrail/Fade"));
+  Material* fade = r->material();
+
+  fade->SetFloat("_Alpha", 1.0f);
+  Frame();
+  for (auto [x, y] : {std::pair{kWidth / 2, kHeight / 2}, {0, 0}, {kWidth - 1, kHeight - 1}, {kWidth - 1, 0}})
+    EXPECT_LT(Brightness(renderer->FramePixel(x, y)), 0.02f) << "covered at " << x << "," << y;
+
+  fade->SetFloat("_Alpha", 0.0f);
+  Frame();
+  EXPECT_GT(Centre().r, 0.9f) << "clear: the red box shows";
+
+  fade->SetFloat("_Alpha", 0.5f);
+  Frame();
+  EXPECT_NEAR(Centre().r, 0.5f, 0.05f) << "half way: half the box";
+}
+
+TEST_F(RenderTest, FadeSphereShowsItsPictureAtTexLerpOne) {
+  GameObject* sphere = GameObject::Create("Fade Sphere");
+  auto* r = sphere->AddComponent<MeshRenderer>();
+  r->mesh = Primitives::Sphere(2.0f);
+  r->SetSharedMaterial(Material::Create("Contrail/Fade"));
+  r->material()->SetFloat("_Alpha", 1.0f);
+  r->material()->SetTexture("_MainTex", Texture::Solid(Color::Green()));
+  r->material()->SetFloat("_TexLerp", 1.0f);
+  Frame();
+  EXPECT_GT(Centre().g, 0.9f) << "the picture sits straight ahead";
+  EXPECT_LT(Brightness(renderer->FramePixel(0, kHeight / 2)), 0.02f) << "plain colour round the picture";
+
+  r->material()->SetFloat("_TexLerp", 0.0f);
+  Frame();
+  EXPECT_LT(Brightness(Centre()), 0.02f);
+}
+
+TEST_F(RenderTest, StoppedParticleSystemIsNoLongerDrawnOnceItsParticlesDie) {
+  GameObject* go = GameObject::Create("Puff");
+  go->transform().SetPosition({0, 0, 3});
+  auto* ps = go->AddComponent<ParticleSystem>();
+  ps->startSpeed = 0;
+  ps->startSize = 2.0f;
+  ps->endSize = 2.0f;
+  ps->startLifetime = 0.5f;
+  ps->emissionRateOverTime = 60;
+  ps->shapeRadius = 0;
+  Frame(5);
+  ASSERT_TRUE(ps->isPlaying());
+  EXPECT_GT(Brightness(Centre()), 0.5f) << "live particles draw";
+  int drawingCalls = renderer->stats().drawCalls;
+
+  ps->Stop();
+  Frame();
+  EXPECT_FALSE(ps->isPlaying());
+  EXPECT_GT(ps->particleCount(), 0) << "stopping only ends the emission";
+  EXPECT_GT(Brightness(Centre()), 0.5f);
+
+  Frame(40);  // well past the lifetime
+  EXPECT_EQ(ps->particleCount(), 0);
+  EXPECT_FALSE(ps->IsAlive());
+  EXPECT_LT(Brightness(Centre()), 0.02f);
+  EXPECT_EQ(renderer->stats().drawCalls, drawingCalls - 1) << "no batch for a system with nothing to show";
+}
+
+TEST_F(RenderTest, WorldAndScreenUiQuadsBothDrawThenTheListEmpties) {
+  auto quad = [](UiSpace space, float x0, float y0, float x1, float y1, float z, const Color& c) {
+    UiVertex v[4] = {{{x0, y0, z}, {0, 0}, c}, {{x1, y0, z}, {1, 0}, c}, {{x1, y1, z}, {1, 1}, c}, {{x0, y1, z}, {0, 1}, c}};
+    UiDraw::AddQuad(space, v, nullptr);
+  };
+  // World: a green sheet two metres ahead over the left of the view; screen: red over the
+  // right half, in pixels from the bottom left.
+  quad(UiSpace::World, -10, -10, 0, 10, 2, Color::Green());
+  quad(UiSpace::Screen, kWidth / 2.0f, 0, kWidth, kHeight, 0, Color::Red());
+  Frame();
+  Color left = renderer->FramePixel(kWidth / 4, kHeight / 2);
+  Color right = renderer->FramePixel(3 * kWidth / 4, kHeight / 2);
+  EXPECT_GT(left.g, 0.9f);
+  EXPECT_LT(left.r, 0.1f);
+  EXPECT_GT(right.r, 0.9f);
+  EXPECT_LT(right.g, 0.1f);
+  EXPECT_TRUE(UiDraw::Quads().empty());
+
+  Frame();
+  EXPECT_LT(Brightness(renderer->FramePixel(3 * kWidth / 4, kHeight / 2)), 0.02f) << "drawn once, not kept";
+}
+
+TEST_F(RenderTest, ScreenUiDrawsOverTheSceneAndWorldUiHidesBehindNearerThings) {
+  Box({0, 0, 2}, "Contrail/Unlit", Color::Blue());
+  auto quad = [](UiSpace space, float x0, float y0, float x1, float y1, float z, const Color& c) {
+    UiVertex v[4] = {{{x0, y0, z}, {0, 0}, c}, {{x1, y0, z}, {1, 0}, c}, {{x1, y1, z}, {1, 1}, c}, {{x0, y1, z}, {0, 1}, c}};
+    UiDraw::AddQuad(space, v, nullptr);
+  };
+  quad(UiSpace::World, -10, -10, 10, 10, 6, Color::Green());  // behind the box
+  Frame();
+  EXPECT_GT(Centre().b, 0.9f) << "the nearer box hides the world-space sheet";
+  EXPECT_GT(renderer->FramePixel(2, 2).g, 0.9f) << "beside the box the sheet shows";
+
+  quad(UiSpace::Screen, 0, 0, kWidth, kHeight, 0, {1, 0, 0, 0.5f});
+  Frame();
+  EXPECT_NEAR(Centre().r, 0.5f, 0.05f) << "half-transparent red over the box";
+  EXPECT_NEAR(Centre().b, 0.5f, 0.05f);
+}
+
+TEST_F(RenderTest, TransparentThingsBlendBackToFront) {
+  // Made near first, so drawing in creation order would get the blend wrong.
+  MeshRenderer* nearQuad = Box({0, 0, 2}, "Contrail/UnlitTransparent", {0, 1, 0, 0.5f});
+  MeshRenderer* farQuad = Box({0, 0, 4}, "Contrail/UnlitTransparent", {1, 0, 0, 0.5f});
+  nearQuad->mesh = farQuad->mesh = Primitives::Quad(20, 20);
+  Frame();
+  EXPECT_NEAR(Centre().g, 0.5f, 0.03f);
+  EXPECT_NEAR(Centre().r, 0.25f, 0.03f);
+}
+
+TEST_F(RenderTest, ThingsOutsideTheViewAreNotDrawn) {
+  MeshRenderer* box = Box({0, 0, 3});
+  Frame();
+  int inView = renderer->stats().drawCalls;
+  box->transform().SetPosition({0, 0, -3});  // behind the camera
+  Frame();
+  EXPECT_EQ(renderer->stats().drawCalls, inView - 1);
+  box->transform().SetPosition({0, 0, 2000});  // past the far plane
+  Frame();
+  EXPECT_EQ(renderer->stats().drawCalls, inView - 1);
+}
+
+TEST_F(RenderTest, ColourGradingTurnsTheViewRedAsItsBlendRises) {
+  Box({0, 0, 3}, "Contrail/Unlit", Color::White());
+  auto* grading = camera->gameObject()->AddComponent<ColorGrading>();
+  struct Case {
+    float blend;
+    bool enabled;
+    bool graded;
+  } cases[] = {{0.0f, true, false}, {1.0f, true, true}, {1.0f, false, false}};
+  for (const auto& c : cases) {
+    grading->blendAmount = c.blend;
+    grading->SetEnabled(c.enabled);
+    Frame();
+    Color px = Centre();
+    if (c.graded) {
+      EXPECT_GT(px.r, 0.9f) << "blend " << c.blend;
+      EXPECT_LT(px.g, 0.5f) << "blend " << c.blend;
+      EXPECT_LT(px.b, 0.5f) << "blend " << c.blend;
+    } else {
+      EXPECT_GT(Brightness(px), 0.95f) << "blend " << c.blend << " enabled " << c.enabled;
+    }
+  }
+}
+
+TEST_F(RenderTest, StereoDrawsOneEyeInEachHalf) {
+  Box({0, 0, 3}, "Contrail/Unlit", Color::White());
+  renderer->stereo = true;
+  Frame();
+  EXPECT_GT(Brightness(renderer->FramePixel(kWidth / 4, kHeight / 2)), 0.9f) << "left eye";
+  EXPECT_GT(Brightness(renderer->FramePixel(3 * kWidth / 4, kHeight / 2)), 0.9f) << "right eye";
+  EXPECT_EQ(renderer->stats().cameras, 2);
+}
+
+TEST_F(RenderTest, MeshWhoseIndicesPointPastItsVerticesIsSkipped) {
+  MeshRenderer* box = Box({0, 0, 3}, "Contrail/Unlit", Color::White());
+  auto broken = Primitives::Box();
+  broken->triangles.push_back(static_cast<uint32_t>(broken->vertices.size() + 100));
+  broken->triangles.push_back(0);
+  broken->triangles.push_back(1);
+  broken->MarkModified();
+  box->mesh = broken;
+  Frame();
+  EXPECT_LT(Brightness(Centre()), 0.02f);
+}
+
+TEST_F(RenderTest, ScreenshotIsWrittenAtTheFirstFrameReachingItsTime) {
+  Box({0, 0, 3}, "Contrail/Unlit", Color::Green());
+  std::string prefix = ::testing::TempDir() + "render_shot";
+  std::string file = Screenshot::FileName(prefix, 0.05);
+  std::remove(file.c_str());
+  renderer->ScheduleScreenshots(prefix, {0.05});
+  Frame(2);
+  EXPECT_FALSE(std::ifstream(file).good()) << "too early";
+  Frame(2);
+  EXPECT_EQ(renderer->screenshotsPending(), 0);
+  auto shot = Texture::LoadPNG(file);
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->width(), kWidth);
+  EXPECT_EQ(shot->height(), kHeight);
+  EXPECT_GT(shot->GetPixel(kWidth / 2, kHeight / 2).g, 0.9f);
+  EXPECT_LT(shot->GetPixel(0, 0).g, 0.1f);
+  std::remove(file.c_str());
+}
+
+TEST_F(RenderTest, ScreenshotThatCannotBeWrittenIsCountedAsFailed) {
+  renderer->ScheduleScreenshots("/nonexistent-folder/shot", {0.0});
+  Frame();
+  EXPECT_EQ(renderer->screenshotsFailed(), 1);
+  EXPECT_EQ(renderer->screenshotsPending(), 0);
+}
+
+TEST(RenderWindow, RemembersItsSizeAndIgnoresAnUnreadableFile) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  std::string file = ::testing::TempDir() + "render_window_size.txt";
+  struct Case {
+    const char* contents;
+    int width, height;
+  } cases[] = {{"320 200\n", 320, 200}, {"garbage", 160, 120}, {"5 99999", 160, 120}};
+  for (const auto& c : cases) {
+    std::ofstream(file, std::ios::trunc) << c.contents;
+    WindowOptions options;
+    options.width = 160;
+    options.height = 120;
+    options.hidden = true;
+    options.sizeFile = file;
+    std::string error;
+    auto w = Window::Create(options, error);
+    ASSERT_TRUE(w) << error;
+    EXPECT_EQ(w->width(), c.width) << c.contents;
+    EXPECT_EQ(w->height(), c.height) << c.contents;
+    EXPECT_EQ(Screen::width, c.width);
+  }
+  std::ifstream kept(file);
+  int w = 0, h = 0;
+  kept >> w >> h;
+  EXPECT_EQ(w, 160) << "the last window's size was written back";
+  EXPECT_EQ(h, 120);
+  std::remove(file.c_str());
+}
+}  // namespace
