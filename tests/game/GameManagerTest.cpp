@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "content/Content.h"
 #include "game/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/InputSystem.h"
@@ -17,6 +18,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 class GameManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    RegisterContent();
     GameManager::ResetStatics();
     input = engine.AddSystem(std::make_unique<InputSystem>());
     GameManager::OnGameplayModeChanged.Subscribe([this](Mode m) { events.push_back(m); });
