@@ -8,6 +8,7 @@
 #include "platform/Debug.h"
 #include "platform/Engine.h"
 #include "platform/InputSystem.h"
+#include "platform/PhysicsWorld.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
 #include "platform/ScriptedInput.h"
@@ -35,6 +36,7 @@ bool Session::Begin() {
 
   engine_ = std::make_unique<Engine>();
   auto* input = engine_->AddSystem(std::make_unique<InputSystem>());
+  engine_->AddSystem(std::make_unique<PhysicsWorld>());
   if (!cl_.inputFile.empty()) {
     std::string why;
     auto script = ScriptedInput::Load(cl_.inputFile, why);
