@@ -13,6 +13,7 @@
 #include "platform/InputRecorder.h"
 #include "platform/InputSystem.h"
 #include "platform/OpenXrRuntime.h"
+#include "platform/PhysicsWorld.h"
 #include "platform/Random.h"
 #include "platform/Renderer.h"
 #include "platform/SceneManager.h"
@@ -81,6 +82,7 @@ bool Session::Begin() {
   input->SetBinder(std::make_unique<InputBindings>(InputBindings::Load(CONTRAIL_ASSET_DIR "/input.json")));
   if (!cl_.headless) input->AddDevice(std::make_unique<SdlInput>());
   engine_->AddSystem(MakeHeadset(cl_));  // after input: the simulated head reads the mouse
+  engine_->AddSystem(std::make_unique<PhysicsWorld>());
   engine_->AddSystem(std::make_unique<TweenManager>());
   engine_->AddSystem(std::make_unique<UiSystem>());  // before any renderer: it fills the UI draw list
   // Headless runs draw nothing; windowed and off-screen hosts add the GL renderer.
