@@ -135,6 +135,8 @@ void Window::OnEvent(const void* sdlEvent) {
       if (e.window.windowID != SDL_GetWindowID(window_)) break;
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) minimized_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_RESTORED) minimized_ = false;
       break;
     case SDL_KEYDOWN: {
       if (e.key.repeat) break;
