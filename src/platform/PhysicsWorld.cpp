@@ -220,13 +220,10 @@ void PhysicsWorld::Remove(Rigidbody* b) {
 }
 
 void PhysicsWorld::Reshape(Rigidbody* b) {
-  btRigidBody* body = b->body_.get();
-  // The body stays in Bullet (taking it out and back costs allocations); its pairs stay too,
-  // but their contact caches, built for the old shape, go.
-  if (b->inBulletWorld_ && body->getCollisionShape() != &bt_->emptyShape)
-    bt_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(body->getBroadphaseHandle(), &bt_->dispatcher);
-  // Nothing in Bullet may keep pointing at a collider's shape: the collider may die next.
-  body->setCollisionShape(&bt_->emptyShape);
+  // The body stays in Bullet (taking it out and putting it back costs allocations), with no
+  // shape until it is rebuilt before the next step or query: nothing in Bullet may keep
+  // pointing at a collider's shape, as the collider may die next.
+  b->body_->setCollisionShape(&bt_->emptyShape);
   if (b->compound_)
     while (b->compound_->getNumChildShapes() > 0) b->compound_->removeChildShapeByIndex(b->compound_->getNumChildShapes() - 1);
   for (Collider* c : b->attached_) {
@@ -427,12 +424,17 @@ void PhysicsWorld::Rebuild(Rigidbody* b) {
   } else {
     b->ApplyKind();
     btBroadphaseProxy* proxy = body->getBroadphaseHandle();
+    bool wasPaired = proxy->m_collisionFilterMask != 0;
     proxy->m_collisionFilterGroup = group;
     proxy->m_collisionFilterMask = mask;
-    if (mask == 0)
-      bt_->broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, &bt_->dispatcher);
-    else
+    btOverlappingPairCache* pairs = bt_->broadphase.getOverlappingPairCache();
+    if (mask == 0) {
+      if (wasPaired) pairs->removeOverlappingPairsContainingProxy(proxy, &bt_->dispatcher);
+    } else {
+      // The pairs' contact handlers were chosen for the old shapes.
+      if (wasPaired) pairs->cleanProxyFromPairs(proxy, &bt_->dispatcher);
       Refind(body);
+    }
   }
   for (Collider* c : b->attached_) ApplyIgnores(c);
 }
