@@ -2,6 +2,7 @@
 
 #include "content/CatalogueAssets.h"
 #include "content/Pictures.h"
+#include "content/PlaneGalleryScene.h"
 #include "content/SandboxScene.h"
 
 void RegisterContent() {
@@ -11,4 +12,5 @@ void RegisterContent() {
   RegisterPictures();
   RegisterCatalogueAssets();
   RegisterSandboxScene();
+  RegisterPlaneGalleryScene();
 }
