@@ -10,9 +10,6 @@ using namespace Synth;
 namespace {
 float TimeAt(size_t i) { return static_cast<float>(i) / static_cast<float>(kRate); }
 
-// Time since `start`, or a negative value before it: envelopes read 0 there.
-float Since(float t, float start) { return t - start; }
-
 float Ramp(float t, float seconds) { return std::clamp(t / seconds, 0.0f, 1.0f); }
 
 SoundData Mono(float seconds, bool loop = false) {
@@ -36,9 +33,9 @@ std::vector<float> White(size_t frames, uint32_t seed) {
   return out;
 }
 
-// A sine at `hz` for sample `i`; the phase is counted in double so that whole loops come
-// back exactly to where they started.
-float LoopSine(double hz, size_t i, double phase = 0.0) {
+// A sine at `hz` for sample `i`, `phase` in cycles. The phase is counted in double, so a
+// tone with whole cycles in a loop comes back exactly to where it started.
+float SineAt(double hz, size_t i, double phase = 0.0) {
   double cycles = hz * static_cast<double>(i) / kRate + phase;
   return SinCycle(static_cast<float>(cycles - std::floor(cycles)));
 }
@@ -93,7 +90,7 @@ SoundData UiError() {
   for (size_t i = 0; i < s.samples.size(); ++i) {
     float t = TimeAt(i);
     // Two slightly detuned squares beat against each other: a buzz that reads as "no".
-    float env = pulse.At(t, 0.1f) + pulse.At(Since(t, 0.15f), 0.1f);
+    float env = pulse.At(t, 0.1f) + pulse.At(t - 0.15f, 0.1f);
     s.samples[i] = Saturate(tone.Process(0.5f * (a.Next(120.0f) + b.Next(127.0f)) * env), 1.4f);
   }
   Finish(s, 0.55f, 0.01f);
@@ -182,7 +179,7 @@ SoundData WeaponMissileWhoosh() {
   ProcessLoop(air, warmup, [&](float x) { return high.Process(x); });
   ProcessLoop(rumble, warmup, [&](float x) { return low.Process(x); });
   for (size_t i = 0; i < n; ++i) {
-    float flutter = 1.0f + 0.15f * LoopSine(4.0, i) + 0.05f * LoopSine(10.0, i, 0.3);
+    float flutter = 1.0f + 0.15f * SineAt(4.0, i) + 0.05f * SineAt(10.0, i, 0.3);
     s.samples[i] = (2.0f * body[i] + 0.35f * air[i] + 1.5f * rumble[i]) * flutter;
   }
   Normalize(s.samples, 0.7f);
@@ -207,13 +204,13 @@ SoundData WeaponClusterRelease() {
     float release = clunk.Next(85.0f) * Decay(t, 0.05f) + thud.LowPass(n) * Decay(t, 0.03f) * 1.5f;
     float latch = 0;
     if (t >= 0.008f) {
-      latch = (LoopSine(1230.0, i) + 0.7f * LoopSine(1870.0, i) + 0.5f * LoopSine(2650.0, i) + 0.3f * LoopSine(3720.0, i)) *
+      latch = (SineAt(1230.0, i) + 0.7f * SineAt(1870.0, i) + 0.5f * SineAt(2650.0, i) + 0.3f * SineAt(3720.0, i)) *
               Decay(t - 0.008f, 0.07f) * 0.25f;
     }
     // Then the bomblets spread out, each with a small pop that drops in pitch.
     float popNoise = 0, popTone = 0;
     for (size_t k = 0; k < 4; ++k) {
-      float p = Since(t, kPops[k].at);
+      float p = t - kPops[k].at;
       if (p < 0) continue;
       popNoise += kPops[k].level * Decay(p, 0.018f);
       popTone += kPops[k].level * popTones[k].Next(ExpSweep(420.0f, 160.0f, p, 0.05f)) * Decay(p, 0.04f);
@@ -236,9 +233,9 @@ SoundData WeaponReload() {
     float t = TimeAt(i);
     float n = noise.White();
     float whirLevel = whirEnv.At(t, 0.5f);
-    float whir = gearbox.Process(motor.Next(ExpSweep(160.0f, 330.0f, t, 0.5f))) * (0.75f + 0.25f * LoopSine(28.0, i));
+    float whir = gearbox.Process(motor.Next(ExpSweep(160.0f, 330.0f, t, 0.5f))) * (0.75f + 0.25f * SineAt(28.0, i));
     float ratchet = teeth.Process(n) * Decay(std::fmod(t, kTick), 0.0025f) * 1.5f;
-    float l = Since(t, 0.62f);
+    float l = t - 0.62f;
     float clack = l < 0 ? 0.0f
                         : latch.Process(n) * Decay(l, 0.008f) * 3.0f + latchTone.Next(900.0f) * Decay(l, 0.02f) * 0.6f +
                               latchLow.Next(160.0f) * Decay(l, 0.03f) * 0.8f;
@@ -258,9 +255,9 @@ SoundData WeaponReloaded() {
     float t = TimeAt(i);
     float mech = clack.Process(noise.White()) * Decay(t, 0.01f) * 2.0f + knock.Next(600.0f) * Decay(t, 0.015f) * 0.5f;
     // A rising two-note chime: ready again.
-    float d1 = (LoopSine(1318.5, i) + 0.3f * LoopSine(2637.0, i)) * first.At(Since(t, 0.05f), 0.07f);
-    float t2 = Since(t, 0.14f);
-    float d2 = (LoopSine(1760.0, i) + 0.3f * LoopSine(3520.0, i)) * second.At(t2, 0.08f) * (t2 > 0 ? Decay(t2, 0.25f) : 0);
+    float d1 = (SineAt(1318.5, i) + 0.3f * SineAt(2637.0, i)) * first.At(t - 0.05f, 0.07f);
+    float t2 = t - 0.14f;
+    float d2 = (SineAt(1760.0, i) + 0.3f * SineAt(3520.0, i)) * second.At(t2, 0.08f) * (t2 > 0 ? Decay(t2, 0.25f) : 0);
     s.samples[i] = mech + 0.5f * (d1 + d2);
   }
   Finish(s, 0.7f, 0.02f);
@@ -273,7 +270,7 @@ SoundData WeaponLockTone() {
   const Adsr env{0.004f, 0.0f, 1.0f, 0.03f};
   for (size_t i = 0; i < s.samples.size(); ++i) {
     float t = TimeAt(i);
-    float x = LoopSine(1320.0, i) + 0.2f * LoopSine(3960.0, i) + 0.06f * LoopSine(6600.0, i);
+    float x = SineAt(1320.0, i) + 0.2f * SineAt(3960.0, i) + 0.06f * SineAt(6600.0, i);
     s.samples[i] = x * env.At(t, 0.11f);
   }
   Finish(s, 0.55f, 0.01f);
@@ -290,8 +287,8 @@ SoundData FxHit() {
   for (size_t i = 0; i < s.samples.size(); ++i) {
     float t = TimeAt(i);
     // Inharmonic partials: struck sheet metal rather than a tuned bell.
-    float ping = (LoopSine(2150.0, i) * Decay(t, 0.06f) + 0.7f * LoopSine(3370.0, i) * Decay(t, 0.045f) +
-                  0.5f * LoopSine(4710.0, i) * Decay(t, 0.03f)) *
+    float ping = (SineAt(2150.0, i) * Decay(t, 0.06f) + 0.7f * SineAt(3370.0, i) * Decay(t, 0.045f) +
+                  0.5f * SineAt(4710.0, i) * Decay(t, 0.03f)) *
                  0.5f;
     float snap = crack.Process(noise.White()) * Decay(t, 0.006f) * 1.5f;
     float body = thunk.Next(ExpSweep(300.0f, 160.0f, t, 0.04f)) * Decay(t, 0.03f);
@@ -378,7 +375,7 @@ SoundData EnginePropeller() {
   for (int k = 1; k <= 32; ++k) {
     float level = (k == 2 ? 2.0f : k == 4 ? 1.3f : 1.0f) / std::pow(static_cast<float>(k), 0.8f);
     double phase = 0.37 * k;  // spread phases so the sum is a buzz, not a spike train
-    for (size_t i = 0; i < kPeriod; ++i) period[i] += level * LoopSine(45.0 * k, i, phase);
+    for (size_t i = 0; i < kPeriod; ++i) period[i] += level * SineAt(45.0 * k, i, phase);
   }
   // No two strokes are quite alike: each gets its own strength, eased from one to the next
   // and wrapping round the loop.
@@ -394,8 +391,8 @@ SoundData EnginePropeller() {
     const size_t k = i / kPeriod;
     const float u = static_cast<float>(i % kPeriod) / static_cast<float>(kPeriod);
     const float strength = stroke[k] + (stroke[(k + 1) % stroke.size()] - stroke[k]) * u;
-    float chop = 1.0f + 0.6f * LoopSine(90.0, i);  // air chopped by the blades
-    float wobble = 1.0f + 0.04f * LoopSine(0.5, i) + 0.03f * LoopSine(1.5, i, 0.2);
+    float chop = 1.0f + 0.6f * SineAt(90.0, i);  // air chopped by the blades
+    float wobble = 1.0f + 0.04f * SineAt(0.5, i) + 0.03f * SineAt(1.5, i, 0.2);
     s.samples[i] = Saturate((0.25f * strength * period[i % kPeriod] + 0.5f * wash[i] * chop) * wobble, 1.3f);
   }
   Biquad muffle(FilterType::LowPass, 2500.0f, 0.7f);
@@ -417,8 +414,8 @@ SoundData EngineJet() {
   ProcessLoop(hiss, warmup, [&](float x) { return hissFilter.Process(x); });
   for (size_t i = 0; i < n; ++i) {
     // The turbine's whine rides on the roar with a slow swell.
-    float whine = (0.08f * LoopSine(3200.0, i) + 0.04f * LoopSine(4850.0, i) + 0.03f * LoopSine(6400.0, i)) *
-                  (1.0f + 0.2f * LoopSine(1.5, i));
+    float whine = (0.08f * SineAt(3200.0, i) + 0.04f * SineAt(4850.0, i) + 0.03f * SineAt(6400.0, i)) *
+                  (1.0f + 0.2f * SineAt(1.5, i));
     s.samples[i] = Saturate(0.6f * roar[i] + 5.0f * rumble[i] + 0.25f * hiss[i] + whine, 1.2f);
   }
   Normalize(s.samples, 0.75f);
@@ -464,7 +461,7 @@ SoundData IntroSwell() {
     float airLevel = 0.6f * rise * Ramp(t, peakAt);
     left = toneLeft.Process(left) * 0.15f + airLeft.Process(n) * airLevel * 1.5f;
     right = toneRight.Process(right) * 0.15f + airRight.Process(n) * airLevel * 1.5f;
-    float sub = LoopSine(73.42, i) * 0.25f * rise;
+    float sub = SineAt(73.42, i) * 0.25f * rise;
     left = (left + sub) * rise;
     right = (right + sub) * rise;
     float wetLeft = 0, wetRight = 0;
@@ -494,7 +491,7 @@ SoundData MusicVictory() {
   Melody(harmony, "E4 G4 C5 E5 - C5 E5 G5 - - - - - - - -", 0.5, 0, 0.75f);
   Track& pad = song.AddTrack(Instrument::Pad, 0.5f, 0.0f, 0.5f);
   ChordPattern(pad, ParseProgression("C"), 8, "C", 7.5, 0, 7.5, 48, 0.8f);
-  Track& bass = song.AddTrack(Instrument::Bass, 0.49f, 0.0f, 0.1f);
+  Track& bass = song.AddTrack(Instrument::Bass, 0.35f, 0.0f, 0.1f);
   Melody(bass, "C3 - - - - - - C2 - - - - - - - -", 0.5, 0, 0.9f);
   Track& timpani = song.AddTrack(Instrument::Tom, 0.5f, 0.0f, 0.3f);
   timpani.notes = {{0, 1, 43, 0.9f, 0}, {3, 0.5, 43, 0.6f, 0}, {3.25, 0.5, 43, 0.7f, 0}, {3.5, 1, 36, 1.0f, 0}};

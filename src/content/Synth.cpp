@@ -150,13 +150,6 @@ float Peak(const std::vector<float>& samples) {
   return peak;
 }
 
-float Rms(const std::vector<float>& samples) {
-  if (samples.empty()) return 0;
-  double sum = 0;
-  for (float s : samples) sum += static_cast<double>(s) * s;
-  return static_cast<float>(std::sqrt(sum / static_cast<double>(samples.size())));
-}
-
 void Normalize(std::vector<float>& samples, float peak) {
   float current = Peak(samples);
   if (current <= 0) return;

@@ -27,15 +27,17 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kTwoPi = 2.0f * kPi;
 
 size_t FramesFor(float seconds);
+float MidiToHz(float midi);  // 69 = A4 = 440 Hz
+float Cents(float cents);    // frequency ratio of a detune
 
-// sin(2 pi cycles) by polynomial, within 4e-6 of the real thing and several times cheaper.
-// Floor of a float of modest size without a library call (plain x86-64 has no rounding
-// instruction, and these run on every sample).
+// Floor of a float of modest size without a library call: plain x86-64 has no rounding
+// instruction, and the shapes below run on every sample.
 inline int FloorInt(float x) {
   int i = static_cast<int>(x);
   return x < static_cast<float>(i) ? i - 1 : i;
 }
 
+// sin(2 pi cycles) by polynomial, within 4e-6 of the library's and several times cheaper.
 inline float SinCycle(float cycles) {
   float t = cycles - static_cast<float>(FloorInt(cycles + 0.5f));  // -0.5..0.5
   if (t > 0.25f) {
@@ -58,8 +60,6 @@ inline float FastExp(float x) {
   // Scale by 2^whole through the exponent bits; whole >= -126 here, so the float is normal.
   return p * std::bit_cast<float>(static_cast<uint32_t>(whole + 127) << 23);
 }
-float MidiToHz(float midi);  // 69 = A4 = 440 Hz
-float Cents(float cents);    // frequency ratio of a detune
 
 // Turns white noise pink (-3 dB/octave). As a filter of its own it can also colour noise
 // that has to loop (see ProcessLoop).
@@ -83,7 +83,7 @@ class Noise {
   }
   float White() { return Uniform() * 2.0f - 1.0f; }  // -1..1
   float Pink() { return pink_.Process(White()); }    // about -1..1
-  float Brown();    // about -1..1, leaky so it never drifts away
+  float Brown();                                      // about -1..1, leaky so it never drifts
 
  private:
   uint32_t state_;
@@ -184,17 +184,20 @@ class Falloff {
   float value_ = 1.0f;
   float step_;
 };
+
 float ExpSweep(float from, float to, float t, float duration);  // geometric glide, held after
 
-// A rational tanh: within 2.5% of the real curve, exactly ±1 from ±3 on, and a fraction of
-// its cost, which matters for a shaper that runs on every sample of every bass note.
+// A rational tanh: within 3% of the real curve, exactly ±1 from ±3 on, and a fraction of its
+// cost, which matters for a shaper that runs on every sample of every bass note.
 inline float SoftTanh(float x) {
   if (x >= 3.0f) return 1.0f;
   if (x <= -3.0f) return -1.0f;
   const float x2 = x * x;
   return x * (27.0f + x2) / (27.0f + 9.0f * x2);
 }
-inline float Saturate(float x, float drive) { return SoftTanh(x * drive) / SoftTanh(drive); }  // ±1 stays ±1
+
+// Warmth and grit: `drive` 1 is nearly clean, 3 and up is hard. Full scale stays full scale.
+inline float Saturate(float x, float drive) { return SoftTanh(x * drive) / SoftTanh(drive); }
 
 // One-pole smoother: gentle 6 dB/octave low- or high-pass.
 class OnePole {
@@ -267,9 +270,9 @@ class Reverb {
   float feedback_, damping_;
 };
 
-// Runs a stateful per-sample process over a loop twice-started: first over its last `warmup`
-// samples only to settle the state, then over the whole of it. The first sample thus sees
-// what the last ones left behind, and filtered noise or echoes repeat without a seam.
+// Runs a stateful per-sample process over a loop in two passes: over its last `warmup`
+// samples only to settle the state, then over the whole loop, writing the output. The first
+// sample thus follows on from the last, and filtered noise or echoes repeat without a seam.
 template <class Process>
 void ProcessLoop(std::vector<float>& buffer, size_t warmup, Process&& process) {
   const size_t n = buffer.size();
@@ -280,7 +283,6 @@ void ProcessLoop(std::vector<float>& buffer, size_t warmup, Process&& process) {
 // Buffer helpers. Offsets and lengths are in samples of the given buffer.
 void AddInto(std::vector<float>& dst, const std::vector<float>& src, size_t offset, float gain);
 float Peak(const std::vector<float>& samples);
-float Rms(const std::vector<float>& samples);
 void Normalize(std::vector<float>& samples, float peak);  // no change for silence
 void SoftLimit(std::vector<float>& samples, float knee);  // linear below knee, never past 1
 void FadeIn(std::vector<float>& samples, int channels, float seconds);

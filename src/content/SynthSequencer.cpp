@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <string>
+#include <thread>
 
 namespace Synth {
 namespace {
@@ -27,9 +28,10 @@ std::vector<std::string_view> Tokens(std::string_view text) {
   return out;
 }
 
+constexpr int kLetters[7] = {9, 11, 0, 2, 4, 5, 7};  // semitones of A B C D E F G above C
+
 // Pitch class of a note letter with an optional '#' or 'b'; `used` gets the characters read.
 int PitchClass(std::string_view name, size_t& used) {
-  static constexpr int kLetters[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
   used = 0;
   if (name.empty() || name[0] < 'A' || name[0] > 'G') return -1;
   int pc = kLetters[name[0] - 'A'];
@@ -41,9 +43,8 @@ int PitchClass(std::string_view name, size_t& used) {
   return (pc + 12) % 12;
 }
 
-// "A4" -> 69, "Bb3" -> 58; -1 for anything else.
+// "A4" -> 69, "Bb3" -> 58, "Cb4" -> 59; -1 for anything else.
 int NoteMidi(std::string_view name) {
-  static constexpr int kLetters[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G above C
   if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') return -1;
   int semitones = kLetters[name[0] - 'A'];
   size_t i = 1;
@@ -225,14 +226,15 @@ void Pluck(float hz, float gate, float velocity, Noise& noise, std::vector<float
 }
 
 void Pad(float hz, float gate, float velocity, Noise& noise, std::vector<float>& out) {
-  const Adsr env{0.35f, 0.8f, 0.75f, 0.9f};
+  // Two saws a few cents apart: their slow beating is what makes a pad breathe.
+  const Adsr env{0.35f, 0.8f, 0.75f, 0.7f};
   out.resize(FramesFor(env.Length(gate)));
-  Oscillator a(Wave::Saw, noise.Uniform()), b(Wave::Saw, noise.Uniform()), c(Wave::Saw, noise.Uniform());
+  Oscillator a(Wave::Saw, noise.Uniform()), b(Wave::Saw, noise.Uniform());
   Biquad lp(FilterType::LowPass, std::min(700.0f + hz * 1.2f, 3000.0f), 0.7f);
-  const float up = Cents(10.0f), down = Cents(-10.0f);
+  const float up = Cents(8.0f), down = Cents(-8.0f);
   for (size_t i = 0; i < out.size(); ++i) {
     float t = TimeAt(i);
-    float x = (a.Next(hz * down) + b.Next(hz) + c.Next(hz * up)) * 0.33f;
+    float x = (a.Next(hz * down) + b.Next(hz * up)) * 0.45f;
     out[i] = lp.Process(x) * env.At(t, gate) * velocity * 0.55f;
   }
 }
@@ -253,6 +255,55 @@ void Bell(float hz, float gate, float velocity, std::vector<float>& out) {
     if (phase >= 1.0f) phase -= 1.0f;
     float click = 0.12f * tine.Next(hz * 4.0f) * strike.Next();
     out[i] = (x + click) * ring.Next() * env.At(t, gate) * velocity * 0.6f;
+  }
+}
+
+// The three buses a song mixes into: left, right and the send to its room.
+struct Buses {
+  std::vector<float> left, right, send;
+};
+
+constexpr size_t kSlices = 4;
+
+// Every note draws its noise and start phases from its own seed, so rendering a note never
+// depends on which notes were rendered before it, or on which thread.
+uint32_t NoteSeed(uint32_t songSeed, size_t track, size_t note) {
+  uint32_t h = songSeed * 0x9E3779B1u + static_cast<uint32_t>(track);
+  return h * 0x85EBCA77u + static_cast<uint32_t>(note);
+}
+
+// Renders the notes that start in frames [from, to) into `bus`, whose first sample is frame
+// `from`; the bus grows to hold the last note's ring.
+void RenderSlice(const Song& song, size_t frames, size_t from, size_t to, Buses& bus) {
+  const double secondsPerBeat = 60.0 / song.bpm;
+  std::vector<float> voice;
+  for (size_t t = 0; t < song.tracks.size(); ++t) {
+    const Track& track = song.tracks[t];
+    for (size_t n = 0; n < track.notes.size(); ++n) {
+      const Note& note = track.notes[n];
+      size_t start = static_cast<size_t>(std::llround(std::max(0.0, note.beat) * secondsPerBeat * kRate));
+      if (song.loop) start %= frames;
+      if (start < from || start >= to) continue;
+      Noise noise(NoteSeed(song.seed, t, n));
+      RenderNote(track.instrument, MidiToHz(note.midi), static_cast<float>(note.length * secondsPerBeat), note.velocity,
+                 noise, voice);
+      float gl = 0, gr = 0;
+      PanGains(track.pan + note.pan, gl, gr);
+      gl *= track.gain;
+      gr *= track.gain;
+      const float gs = track.gain * track.reverb;
+      const size_t offset = start - from;
+      if (bus.left.size() < offset + voice.size()) {
+        bus.left.resize(offset + voice.size(), 0.0f);
+        bus.right.resize(offset + voice.size(), 0.0f);
+        bus.send.resize(offset + voice.size(), 0.0f);
+      }
+      for (size_t i = 0; i < voice.size(); ++i) {
+        bus.left[offset + i] += voice[i] * gl;
+        bus.right[offset + i] += voice[i] * gr;
+        bus.send[offset + i] += voice[i] * gs;
+      }
+    }
   }
 }
 }  // namespace
@@ -315,7 +366,8 @@ void DrumSteps(Track& track, std::string_view steps, double stepBeats, double fr
   std::string hits;
   for (char c : steps)
     if (c != ' ' && c != '|') hits.push_back(c);
-  if (hits.empty()) return;
+  assert(stepBeats > 0 && "a drum step needs a length in beats");
+  if (hits.empty() || stepBeats <= 0) return;
   for (size_t k = 0;; ++k) {
     double beat = fromBeat + static_cast<double>(k) * stepBeats;
     if (beat >= untilBeat - 1e-9) break;
@@ -347,7 +399,8 @@ void Melody(Track& track, std::string_view tokens, double stepBeats, double from
 void ChordPattern(Track& track, const std::vector<Chord>& progression, double chordBeats, std::string_view tokens,
                   double stepBeats, double fromBeat, double untilBeat, int baseMidi, float velocity) {
   const std::vector<std::string_view> pattern = Tokens(tokens);
-  if (pattern.empty() || progression.empty()) return;
+  assert(stepBeats > 0 && chordBeats > 0 && "pattern steps and chords need lengths in beats");
+  if (pattern.empty() || progression.empty() || stepBeats <= 0 || chordBeats <= 0) return;
   size_t held = 0;  // notes the last token started, which "-" lengthens
   for (size_t k = 0;; ++k) {
     double beat = fromBeat + static_cast<double>(k) * stepBeats;
@@ -383,39 +436,36 @@ SoundData Render(const Song& song) {
   const size_t loopFrames = FramesFor(static_cast<float>(song.Beats() * secondsPerBeat));
   const size_t frames = song.loop ? loopFrames : loopFrames + FramesFor(song.tail);
   if (frames == 0) return SoundData{};
-  std::vector<float> left(frames, 0.0f), right(frames, 0.0f), send(frames, 0.0f);
-  Noise noise(song.seed);
-  std::vector<float> voice;
-  voice.reserve(FramesFor(4.0f));
 
-  for (const Track& track : song.tracks) {
-    for (const Note& note : track.notes) {
-      RenderNote(track.instrument, MidiToHz(note.midi), static_cast<float>(note.length * secondsPerBeat), note.velocity,
-                 noise, voice);
-      float gl = 0, gr = 0;
-      PanGains(track.pan + note.pan, gl, gr);
-      gl *= track.gain;
-      gr *= track.gain;
-      const float gs = track.gain * track.reverb;
-      size_t at = static_cast<size_t>(std::llround(note.beat * secondsPerBeat * kRate));
-      if (song.loop) at %= loopFrames;
-      // Mix in runs up to the buffer's end; a looping song carries the rest over to its start,
-      // where it will sound when the loop comes round.
-      for (size_t done = 0; done < voice.size();) {
-        if (at >= frames) {
-          if (!song.loop) break;
-          at = 0;
-        }
-        const size_t run = std::min(voice.size() - done, frames - at);
-        for (size_t i = 0; i < run; ++i) {
-          const float v = voice[done + i];
-          left[at + i] += v * gl;
-          right[at + i] += v * gr;
-          send[at + i] += v * gs;
-        }
-        done += run;
-        at += run;
+  // Each slice of the song's time is rendered on its own thread; the slices are then summed
+  // in order, so the result does not depend on timing or on the machine's core count.
+  std::vector<Buses> slices(kSlices);
+  std::vector<std::thread> workers;
+  for (size_t k = 1; k < kSlices; ++k)
+    workers.emplace_back(RenderSlice, std::cref(song), frames, k * frames / kSlices, (k + 1) * frames / kSlices,
+                         std::ref(slices[k]));
+  RenderSlice(song, frames, 0, frames / kSlices, slices[0]);
+  for (std::thread& w : workers) w.join();
+
+  std::vector<float> left(frames, 0.0f), right(frames, 0.0f), send(frames, 0.0f);
+  for (size_t k = 0; k < kSlices; ++k) {
+    const Buses& bus = slices[k];
+    size_t at = k * frames / kSlices;
+    // A looping song carries what rings past its end over to its start, where it will sound
+    // when the loop comes round; a one-shot simply ends.
+    for (size_t done = 0; done < bus.left.size();) {
+      if (at >= frames) {
+        if (!song.loop) break;
+        at = 0;
       }
+      const size_t run = std::min(bus.left.size() - done, frames - at);
+      for (size_t i = 0; i < run; ++i) {
+        left[at + i] += bus.left[done + i];
+        right[at + i] += bus.right[done + i];
+        send[at + i] += bus.send[done + i];
+      }
+      done += run;
+      at += run;
     }
   }
 

@@ -52,7 +52,7 @@ struct Song {
   float roomSize = 0.5f;     // 0..1
   float roomDamping = 0.5f;  // 0..1, darker tail when higher
   float roomMix = 1.0f;      // wet level of the reverb return
-  uint32_t seed = 1;         // noise of the drums and the oscillators' start phases
+  uint32_t seed = 1;         // with each note's place, seeds its noise and oscillator phases
   std::vector<Track> tracks;
 
   double Beats() const { return static_cast<double>(bars) * beatsPerBar; }
