@@ -418,6 +418,8 @@ SoundData EngineJet() {
                   (1.0f + 0.2f * SineAt(1.5, i));
     s.samples[i] = Saturate(0.6f * roar[i] + 5.0f * rumble[i] + 0.25f * hiss[i] + whine, 1.2f);
   }
+  OnePole dc(20.0f);  // the pink roar's filters magnify the noise's small offset
+  ProcessLoop(s.samples, warmup, [&](float x) { return dc.HighPass(x); });
   Normalize(s.samples, 0.75f);
   return s;
 }

@@ -1,6 +1,7 @@
 // The game's sounds, every one made by its synthesiser when asked for: button and HUD sounds,
 // weapons, impacts, engine loops, jingles, the intro and the music. Building is pure and
-// repeatable, so a caller may build a sound on first use and keep it.
+// repeatable and touches no shared state, so a caller may build a sound on first use, or on a
+// worker thread, and keep it. Effects take a few milliseconds each, a music loop about 0.1 s.
 #pragma once
 
 #include <string_view>

@@ -482,6 +482,14 @@ SoundData Render(const Song& song) {
     right[i] += wetRight * song.roomMix;
   }
 
+  // Kicks leave a little offset behind them; a 15 Hz high-pass takes it out so it costs no
+  // headroom. On a loop it runs as a loop too, or the seam would show.
+  const size_t settle = song.loop ? FramesFor(1.0f) : 0;
+  for (std::vector<float>* channel : {&left, &right}) {
+    OnePole dc(15.0f);
+    ProcessLoop(*channel, settle, [&](float x) { return dc.HighPass(x); });
+  }
+
   SoundData out;
   out.channels = 2;
   out.loop = song.loop;

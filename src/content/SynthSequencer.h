@@ -77,6 +77,8 @@ void Melody(Track& track, std::string_view tokens, double stepBeats, double from
 void ChordPattern(Track& track, const std::vector<Chord>& progression, double chordBeats, std::string_view tokens,
                   double stepBeats, double fromBeat, double untilBeat, int baseMidi, float velocity = 0.8f);
 
-// Stereo PCM at full scale less 1 dB, soft-limited so dense passages do not clip.
+// Stereo PCM peaking 1 dB under full scale, soft-limited so dense passages do not clip. The
+// notes are rendered on four threads, joined before it returns; the result is the same
+// sample for sample on any machine.
 SoundData Render(const Song& song);
 }  // namespace Synth
