@@ -4,6 +4,7 @@
 #include "content/Pictures.h"
 #include "content/PlaneGalleryScene.h"
 #include "content/SandboxScene.h"
+#include "content/Sounds.h"
 
 void RegisterContent() {
   static bool done = false;
@@ -11,6 +12,7 @@ void RegisterContent() {
   done = true;
   RegisterPictures();
   RegisterCatalogueAssets();
+  RegisterSounds();
   RegisterSandboxScene();
   RegisterPlaneGalleryScene();
 }
