@@ -151,7 +151,11 @@ const Color kDisabled{0.3f, 0.32f, 0.38f, 1};
 const Color kGaze{0.35f, 0.85f, 1.0f, 1};
 const Color kCaption{0.7f, 0.74f, 0.82f, 1};
 
-constexpr float kRowPitch = 68;  // between button centres
+// Pages run from y 196 to 700 on the left, clear of the HUD's corners and bottom row; their
+// fifth row sits on y 360, the view centre's height.
+constexpr float kRowPitch = 64;  // between button centres
+constexpr int kGazeRow = 4;
+constexpr float kPageRaise = 88;  // page centre above the view's centre line
 
 GameObject* Element(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 size, Vector2 offset = {0, 0}) {
   GameObject* go = GameObject::Create(name, &parent->transform());
@@ -184,8 +188,8 @@ CanvasGroup* Page(GameObject* canvas, const std::string& name, const std::string
   auto* back = inner->AddComponent<Image>();
   back->color = kPanel;
   back->raycastTarget = false;
-  GameObject* heading = Element(page, "Title", {0.5f, 1}, {size.x - 40, 40}, {0, -8});
-  Label(heading, "Title Text", title, 26, TextAnchor::MiddleCenter, Color::White(), FontStyle::Bold);
+  GameObject* heading = Element(page, "Title", {0.5f, 1}, {size.x - 32, 40}, {0, -8});
+  Label(heading, "Title Text", title, 26, TextAnchor::MiddleLeft, Color::White(), FontStyle::Bold);
   return group;
 }
 
@@ -199,14 +203,14 @@ struct ButtonStyle {
 template <class T = VR_ButtonDecorator>
 T* MenuButton(GameObject* page, const std::string& name, const std::string& text, Vector2 anchor, Vector2 offset,
               const std::shared_ptr<const ButtonSoundConfig>& sounds, const ButtonStyle& style = {}) {
-  GameObject* go = Element(page, name, anchor, {280, 56}, offset);
+  GameObject* go = Element(page, name, anchor, {270, 52}, offset);
   go->AddComponent<Image>()->color = kButton;
   auto* button = go->AddComponent<Button>();
   button->colors.highlightedColor = Color::White();
   button->colors.pressedColor = Color::White();
   button->colors.disabledColor = {0.6f, 0.6f, 0.65f, 0.55f};
   Label(go, name + " Label", text, 22, TextAnchor::MiddleCenter);
-  GameObject* barObject = Element(go, name + " Gaze Bar", {0.5f, 0}, {272, 5}, {0, 3});
+  GameObject* barObject = Element(go, name + " Gaze Bar", {0.5f, 0}, {262, 5}, {0, 3});
   auto* bar = barObject->AddComponent<Image>();
   bar->color = kGaze;
   bar->type = ImageType::Filled;
@@ -223,8 +227,8 @@ T* MenuButton(GameObject* page, const std::string& name, const std::string& text
   return deco;
 }
 
-// Row `i` of a page's seven: centres 68 units apart, the fourth on the page's centre line.
-Vector2 Row(int i) { return {0, (3.0f - static_cast<float>(i)) * kRowPitch}; }
+// Row `i` of a page's seven, as an offset from the page's centre.
+Vector2 Row(int i) { return {0, static_cast<float>(kGazeRow - i) * kRowPitch - kPageRaise}; }
 
 void LinkColumn(const std::vector<VR_ButtonDecorator*>& column) {
   const size_t n = column.size();
@@ -278,13 +282,13 @@ std::shared_ptr<Texture> SkyAndSea() {
 }
 
 void BuildControllerOverlay(GameObject* canvas, UiTestMenu* menu, const std::shared_ptr<const ButtonSoundConfig>& sounds) {
-  CanvasGroup* overlay = Page(canvas, "CG_Controller", "Controller test", {0.5f, 0.5f}, {960, 560}, {0, 0});
+  CanvasGroup* overlay = Page(canvas, "CG_Controller", "Controller test", {0.5f, 0.5f}, {960, 440}, {0, 35});
   GameObject* page = overlay->gameObject();
   auto* detect = page->AddComponent<DetectUnknownControllerMappings>();
   constexpr float kRow = 40;
   for (int n = 0; n < DetectUnknownControllerMappings::kAxes; ++n) {
     const int column = n / 7, row = n % 7;
-    const Vector2 at{28.0f + 148.0f * static_cast<float>(column), -70.0f - kRow * static_cast<float>(row)};
+    const Vector2 at{28.0f + 150.0f * static_cast<float>(column), -64.0f - kRow * static_cast<float>(row)};
     const std::string name = "Axis " + std::to_string(n + 1);
     GameObject* caption = Element(page, name, {0, 1}, {78, 32}, at);
     Label(caption, name + " Name", name, 16, TextAnchor::MiddleLeft, kCaption);
@@ -293,15 +297,15 @@ void BuildControllerOverlay(GameObject* canvas, UiTestMenu* menu, const std::sha
   }
   for (int n = 0; n < DetectUnknownControllerMappings::kButtons; ++n) {
     const int column = n / 10, row = n % 10;
-    const Vector2 at{640.0f + 150.0f * static_cast<float>(column), -70.0f - kRow * static_cast<float>(row) * 0.85f};
+    const Vector2 at{640.0f + 160.0f * static_cast<float>(column), -64.0f - kRow * static_cast<float>(row) * 0.85f};
     const std::string name = "Button " + std::to_string(n);
-    GameObject* caption = Element(page, name, {0, 1}, {80, 30}, at);
+    GameObject* caption = Element(page, name, {0, 1}, {88, 30}, at);
     Label(caption, name + " Name", name, 16, TextAnchor::MiddleLeft, kCaption);
-    GameObject* value = Element(page, name + " Value", {0, 1}, {64, 30}, at + Vector2(80, 0));
+    GameObject* value = Element(page, name + " Value", {0, 1}, {64, 30}, at + Vector2(88, 0));
     detect->buttonValues[static_cast<size_t>(n)] =
         Label(value, name + " Value Text", "", 16, TextAnchor::MiddleLeft, {0.45f, 1.0f, 0.6f, 1});
   }
-  menu->closeButton = MenuButton(page, "Close", "Close", {0.5f, 0}, {0, 20}, sounds);
+  menu->closeButton = MenuButton(page, "Close", "Close", {1, 1}, {-16, -6}, sounds);
   menu->controllerPanel = overlay;
   page->SetActive(false);
 }
@@ -337,16 +341,16 @@ void BuildUiTest() {
   GameObject* menuObject = GameObject::Create("UITest Menu");
   auto* menu = menuObject->AddComponent<UiTestMenu>();
 
-  // Home page: x 150..490, so that its centre column is at x 320, the left eye's centre.
-  CanvasGroup* home = Page(ui, "CG_Buttons", "Buttons", {0, 0.5f}, {340, 580}, {150, 0});
+  // Home page: x 160..480, so that its buttons are centred on x 320, the left eye's centre.
+  const Vector2 pageSize{320, 504}, pageAt{160, kPageRaise};
+  CanvasGroup* home = Page(ui, "CG_Buttons", "Buttons", {0, 0.5f}, pageSize, pageAt);
   GameObject* a = home->gameObject();
   const Vector2 mid{0.5f, 0.5f};
   menu->playButton = MenuButton(a, "Play", "Play", mid, Row(0), sounds);
   menu->slideButton = MenuButton(a, "Slide", "Slide", mid, Row(1), sounds, {{Visual::SlideHorizontal, 16, 0.15f}});
   menu->lockedButton = MenuButton(a, "Locked", "Locked", mid, Row(2), sounds);
   menu->lockedButton->GetComponent<Button>()->interactable = false;
-  menu->lookButton = MenuButton(a, "Look here", "Look here", mid, Row(3), sounds, {{Visual::ImageColor, 0, 0.15f, kButtonHover}});
-  ToggleSpriteButton* toggle = MenuButton<ToggleSpriteButton>(a, "Gamepad", "Gamepad: Off", mid, Row(4), sounds);
+  ToggleSpriteButton* toggle = MenuButton<ToggleSpriteButton>(a, "Gamepad", "Gamepad: Off", mid, Row(3), sounds);
   GameObject* switchObject = Element(toggle->gameObject(), "Switch", {1, 0.5f}, {52, 26}, {-14, 0});
   auto* switchImage = switchObject->AddComponent<Image>();
   switchImage->sprite = SwitchPicture(false);
@@ -355,33 +359,36 @@ void BuildUiTest() {
   toggle->onSprite = SwitchPicture(true);
   toggle->offSprite = switchImage->sprite;
   toggle->toggleLabel = true;
-  toggle->labelText = toggle->gameObject()->transform().Find("Gamepad Label")->gameObject()->GetComponent<Text>();
+  GameObject* toggleLabel = toggle->gameObject()->transform().Find("Gamepad Label")->gameObject();
+  RectTransform::Of(*toggleLabel).Stretch(0, 0, 60, 0);  // clear of the switch
+  toggle->labelText = toggleLabel->GetComponent<Text>();
   toggle->onLabel = "Gamepad: On";
   toggle->offLabel = "Gamepad: Off";
   menu->gamepadToggle = toggle;
+  menu->lookButton = MenuButton(a, "Look here", "Look here", mid, Row(kGazeRow), sounds, {{Visual::ImageColor, 0, 0.15f, kButtonHover}});
   menu->nextButton = MenuButton(a, "Next page", "Next page", mid, Row(5), sounds, {{Visual::SlideHorizontal, 10, 0.12f}});
   menu->controllerButton =
       MenuButton(a, "Controller test", "Controller test", mid, Row(6), sounds, {{Visual::ImageColor, 0, 0.15f, kButtonHover}});
-  LinkColumn({menu->playButton.get(), menu->slideButton.get(), menu->lockedButton.get(), menu->lookButton.get(), toggle,
+  LinkColumn({menu->playButton.get(), menu->slideButton.get(), menu->lockedButton.get(), toggle, menu->lookButton.get(),
               menu->nextButton.get(), menu->controllerButton.get()});
-  GameObject* status = Element(a, "Status", {0.5f, 0}, {300, 36}, {0, 14});
-  menu->statusLabel = Label(status, "Status Text", "Clicks: 0", 20, TextAnchor::MiddleCenter, kCaption);
+  GameObject* status = Element(a, "Status", {1, 1}, {150, 40}, {-16, -8});
+  menu->statusLabel = Label(status, "Status Text", "Clicks: 0", 18, TextAnchor::MiddleRight, kCaption);
 
-  CanvasGroup* more = Page(ui, "CG_More", "HUD", {0, 0.5f}, {340, 580}, {150, 0});
+  CanvasGroup* more = Page(ui, "CG_More", "HUD", {0, 0.5f}, pageSize, pageAt);
   GameObject* b = more->gameObject();
   menu->backButton = MenuButton(b, "Back", "Back", mid, Row(0), sounds);
   menu->countdownButton = MenuButton(b, "Countdown", "Countdown", mid, Row(1), sounds);
   menu->fireButton = MenuButton(b, "Fire main", "Fire main", mid, Row(2), sounds);
-  menu->quickButton = MenuButton<TestButton>(b, "Quick gaze", "Quick gaze", mid, Row(3), sounds, {{Visual::Scale, 0.06f, 0.12f}, 1.0f});
-  menu->allyButton = MenuButton(b, "Ally scores", "Ally scores", mid, Row(4), sounds);
+  menu->allyButton = MenuButton(b, "Ally scores", "Ally scores", mid, Row(3), sounds);
+  menu->quickButton = MenuButton<TestButton>(b, "Quick gaze", "Quick gaze", mid, Row(kGazeRow), sounds, {{Visual::Scale, 0.06f, 0.12f}, 1.0f});
   menu->enemyButton = MenuButton(b, "Enemy scores", "Enemy scores", mid, Row(5), sounds);
   menu->coinsButton = MenuButton(b, "Add coins", "Add coins", mid, Row(6), sounds);
-  LinkColumn({menu->backButton.get(), menu->countdownButton.get(), menu->fireButton.get(), menu->quickButton.get(),
-              menu->allyButton.get(), menu->enemyButton.get(), menu->coinsButton.get()});
-  GameObject* coinObject = Element(b, "Coins", {0, 0}, {150, 36}, {16, 14});
-  menu->coinLabel = Label(coinObject, "Coins Text", "", 20, TextAnchor::MiddleLeft, kCaption);
-  GameObject* medalObject = Element(b, "Medals", {1, 0}, {150, 36}, {-16, 14});
-  menu->medalLabel = Label(medalObject, "Medals Text", "", 20, TextAnchor::MiddleRight, kCaption);
+  LinkColumn({menu->backButton.get(), menu->countdownButton.get(), menu->fireButton.get(), menu->allyButton.get(),
+              menu->quickButton.get(), menu->enemyButton.get(), menu->coinsButton.get()});
+  GameObject* coinObject = Element(b, "Coins", {1, 1}, {150, 20}, {-16, -8});
+  menu->coinLabel = Label(coinObject, "Coins Text", "", 16, TextAnchor::MiddleRight, kCaption);
+  GameObject* medalObject = Element(b, "Medals", {1, 1}, {150, 20}, {-16, -28});
+  menu->medalLabel = Label(medalObject, "Medals Text", "", 16, TextAnchor::MiddleRight, kCaption);
   b->SetActive(false);
 
   BuildControllerOverlay(ui, menu, sounds);

@@ -15,14 +15,15 @@
 #include "ui/UiEffect.h"
 
 namespace {
+int g_pauses = 0;  // outlives the pause menu, which a test destroys
 struct FakePause : Behaviour, MatchPauser {
-  int pauses = 0;
-  void PauseMatch() override { ++pauses; }
+  void PauseMatch() override { ++g_pauses; }
 };
 
 class HudTest : public MenuBench {
  protected:
   explicit HudTest(bool headset = false) {
+    g_pauses = 0;
     Services(headset);
     RegisterPictures();
     RegisterBattleHudTemplate();
@@ -198,16 +199,16 @@ TEST_F(HeadsetHudTest, WithGazeOnTheSettingsButtonPausesTheMatch) {
   ASSERT_TRUE(settings->gameObject()->activeSelf());
   settings->ClickFX();
   Seconds(0.3f);
-  EXPECT_EQ(pause->pauses, 1);
+  EXPECT_EQ(g_pauses, 1);
   hud->Subscribe();  // binding twice would pause twice
   settings->ClickFX();
   Seconds(0.3f);
-  EXPECT_EQ(pause->pauses, 2);
+  EXPECT_EQ(g_pauses, 2);
   Destroy(pause->gameObject());
   Step();
   settings->ClickFX();
   Seconds(0.3f);  // the pause menu is gone: nothing to call
-  EXPECT_EQ(pause->pauses, 2);
+  EXPECT_EQ(g_pauses, 2);
 }
 
 TEST_F(HudTest, ASecondHudRemovesItself) {

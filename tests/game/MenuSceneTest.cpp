@@ -81,9 +81,9 @@ class MenuSceneTest : public ::testing::Test {
     return s;
   }
 
-  // Centres of the home page's rows: x 320, the fourth row on y 360, 68 apart.
+  // Centres of a page's rows: x 320, the fifth row on y 360, 64 apart.
   static constexpr int kX = 320;
-  static int RowY(int row) { return 360 + (3 - row) * 68; }
+  static int RowY(int row) { return 360 + (4 - row) * 64; }
 
   fs::path dir;
   CommandLine cl;
@@ -92,14 +92,13 @@ class MenuSceneTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(MenuSceneTest, AScriptedGamepadWalksTheHomePagePastTheLockedButtonAndOpensTheNextPage) {
-  std::string e = Click(0.3, kX, RowY(4));  // the "Gamepad" switch
-  e += Flick(1.0, "Vertical", 1);           // down: Next page
+  std::string e = Click(0.3, kX, RowY(3));  // the "Gamepad" switch
+  e += Flick(1.0, "Vertical", 1);           // down: Look here
   e += Flick(1.5, "Vertical", -1);          // up: Gamepad
-  e += Flick(2.0, "Vertical", -1);          // up: Look here
-  e += Flick(2.5, "Vertical", -1);          // up: past Locked to Slide
-  e += Flick(3.0, "Vertical", 1);           // down: past Locked to Look here
-  e += Flick(3.5, "Vertical", 1);
-  e += Flick(4.0, "Vertical", 1);           // Next page
+  e += Flick(2.0, "Vertical", -1);          // up: past Locked to Slide
+  e += Flick(2.5, "Vertical", 1);           // down: past Locked to Gamepad
+  e += Flick(3.0, "Vertical", 1);           // Look here
+  e += Flick(3.5, "Vertical", 1);           // Next page
   e += Fire(4.5);
   Begin(Events(e));
   auto s = Run({0.2, 0.9, 1.4, 1.9, 2.4, 2.9, 3.4, 3.9, 4.4, 4.65, 5.5});
@@ -107,8 +106,8 @@ TEST_F(MenuSceneTest, AScriptedGamepadWalksTheHomePagePastTheLockedButtonAndOpen
   EXPECT_EQ(s[0.2]["input_manager"]["current_group"], "CG_Buttons");
   EXPECT_EQ(s[0.9]["input_manager"]["mode"], "gamepad");
   EXPECT_EQ(s[0.9]["input_manager"]["selected"], "Gamepad");
-  const std::vector<std::pair<double, const char*>> walk = {{1.4, "Next page"},  {1.9, "Gamepad"},   {2.4, "Look here"},
-                                                             {2.9, "Slide"},     {3.4, "Look here"}, {3.9, "Gamepad"},
+  const std::vector<std::pair<double, const char*>> walk = {{1.4, "Look here"}, {1.9, "Gamepad"},   {2.4, "Slide"},
+                                                             {2.9, "Gamepad"},   {3.4, "Look here"}, {3.9, "Next page"},
                                                              {4.4, "Next page"}};
   for (const auto& [t, name] : walk) EXPECT_EQ(s[t]["input_manager"]["selected"], name) << "at " << t;
   EXPECT_EQ(s[4.65]["input_manager"]["can_input"], false) << "the pages are cross-fading";
@@ -121,16 +120,17 @@ TEST_F(MenuSceneTest, AScriptedGamepadWalksTheHomePagePastTheLockedButtonAndOpen
 }
 
 TEST_F(MenuSceneTest, TheHudCountdownRunsFromTheSecondPageWithTheFiguresAndWeaponsShowing) {
-  std::string e = Click(0.3, kX, RowY(4));
-  e += Flick(1.0, "Vertical", 1);  // Next page
-  e += Fire(1.4);                  // cross-fade to the HUD page, "Back" selected
-  e += Flick(2.5, "Vertical", 1);  // Countdown
-  e += Fire(3.0);
+  std::string e = Click(0.3, kX, RowY(3));
+  e += Flick(1.0, "Vertical", 1);
+  e += Flick(1.4, "Vertical", 1);  // Next page
+  e += Fire(1.8);                  // cross-fade to the HUD page, "Back" selected
+  e += Flick(2.8, "Vertical", 1);  // Countdown
+  e += Fire(3.3);
   Begin(Events(e));
-  auto s = Run({2.9, 3.1, 4.0, 4.5, 6.6});
-  EXPECT_EQ(s[2.9]["input_manager"]["selected"], "Countdown");
-  EXPECT_EQ(s[3.1]["hud"]["countdown_shown"], false) << "the press waits out the click effect first";
-  const json& mid = s[4.0]["hud"];
+  auto s = Run({3.2, 3.4, 4.3, 4.9, 7.0});
+  EXPECT_EQ(s[3.2]["input_manager"]["selected"], "Countdown");
+  EXPECT_EQ(s[3.4]["hud"]["countdown_shown"], false) << "the press waits out the click effect first";
+  const json& mid = s[4.3]["hud"];
   EXPECT_EQ(mid["countdown_shown"], true);
   EXPECT_EQ(mid["labels"]["Countdown"], "3");
   EXPECT_EQ(mid["labels"]["Health Value Text"], "100");
@@ -139,16 +139,16 @@ TEST_F(MenuSceneTest, TheHudCountdownRunsFromTheSecondPageWithTheFiguresAndWeapo
     EXPECT_EQ(mid["weapons"][w]["shown"], true) << w;
     EXPECT_EQ(mid["weapons"][w]["look"], "ready") << w;
   }
-  EXPECT_EQ(s[4.5]["hud"]["labels"]["Countdown"], "2");
-  EXPECT_EQ(s[6.6]["hud"]["countdown_shown"], false);
-  EXPECT_EQ(s[6.6]["hud"]["space"], "screen");
+  EXPECT_EQ(s[4.9]["hud"]["labels"]["Countdown"], "2");
+  EXPECT_EQ(s[7.0]["hud"]["countdown_shown"], false);
+  EXPECT_EQ(s[7.0]["hud"]["space"], "screen");
 }
 
 TEST_F(MenuSceneTest, TheMouseClicksAndTheHudReloadsItsMainWeapon) {
   std::string e = Click(0.3, kX, RowY(0));  // Play
   e += Click(0.8, kX, RowY(0));
   e += Click(1.3, kX, RowY(5));  // Next page
-  e += Click(2.3, kX, RowY(2));  // Fire main
+  e += Click(2.3, kX, RowY(2));  // Fire main, on the second page
   Begin(Events(e));
   auto s = Run({1.2, 2.0, 2.7, 4.5});
   EXPECT_EQ(s[1.2]["ui_test"]["clicks"], 2);
