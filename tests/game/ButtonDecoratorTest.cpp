@@ -34,8 +34,8 @@ class ButtonTest : public MenuBench {
     return {static_cast<float>(vr.eyeTextureWidth() / 2), static_cast<float>(vr.eyeTextureHeight() / 2)};
   }
   template <class T = VR_ButtonDecorator>
-  T* CentredButton(const ButtonSpec& spec = {}) {
-    return MakeButton<T>(canvas->gameObject(), "Target", Centre() - Vector2(50, 20), spec);
+  T* CentredButton(const ButtonSetup& setup = {}) {
+    return MakeButton<T>(canvas->gameObject(), "Target", Centre() - Vector2(50, 20), setup);
   }
   static void LookAway(VR_ButtonDecorator* b) { RectTransform::Of(*b->gameObject()).anchoredPosition = {1000, 600}; }
   static float ScaleX(const VR_ButtonDecorator* b) { return b->transform().localScale().x; }
@@ -251,9 +251,9 @@ TEST_F(ButtonTest, HoverEffectsGoOnAndBackToTheRestState) {
 
 TEST_F(ButtonTest, DeactivatingTheObjectSkipsTheDisabledLookButDisablingTheComponentShowsIt) {
   const Color grey{0.3f, 0.3f, 0.3f, 1};
-  const ButtonSpec spec{.disable = {Visual::ImageColor, 0, 0.2f, grey}};
-  auto* a = MakeButton(canvas->gameObject(), "Object off", {20, 600}, spec);
-  auto* b = MakeButton(canvas->gameObject(), "Component off", {200, 600}, spec);
+  const ButtonSetup setup{.disable = {Visual::ImageColor, 0, 0.2f, grey}};
+  auto* a = MakeButton(canvas->gameObject(), "Object off", {20, 600}, setup);
+  auto* b = MakeButton(canvas->gameObject(), "Component off", {200, 600}, setup);
   Step();
   ClearPlays();
 

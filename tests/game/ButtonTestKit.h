@@ -141,7 +141,7 @@ class MenuBench : public ::testing::Test {
     return go;
   }
 
-  struct ButtonSpec {
+  struct ButtonSetup {
     Effect hover{};
     Effect click{Visual::Scale, -0.1f, 0.2f};
     Effect disable{};
@@ -152,7 +152,7 @@ class MenuBench : public ::testing::Test {
   // A decorated button at pixels `min` (100 x 40) with a gaze bar child and a gaze item,
   // built as the scenes build them. T is the decorator's class.
   template <class T = VR_ButtonDecorator>
-  T* MakeButton(GameObject* parent, const std::string& name, Vector2 min, const ButtonSpec& spec = {}) {
+  T* MakeButton(GameObject* parent, const std::string& name, Vector2 min, const ButtonSetup& setup = {}) {
     T* deco = nullptr;
     Build([&] {
       GameObject* go = Element(parent, name, min, {100, 40});
@@ -160,12 +160,12 @@ class MenuBench : public ::testing::Test {
       go->AddComponent<Button>()->transition = Transition::None;
       go->AddComponent<VRInteractiveItem>();
       deco = go->AddComponent<T>();
-      deco->hover = spec.hover;
-      deco->click = spec.click;
-      deco->disable = spec.disable;
-      deco->selectTime = spec.selectTime;
-      if (spec.sounds) deco->soundConfig = sounds;
-      if (spec.bar) {
+      deco->hover = setup.hover;
+      deco->click = setup.click;
+      deco->disable = setup.disable;
+      deco->selectTime = setup.selectTime;
+      if (setup.sounds) deco->soundConfig = sounds;
+      if (setup.bar) {
         GameObject* barObject = Element(go, name + " Bar", {0, 0}, {100, 4});
         auto* bar = barObject->AddComponent<Image>();
         bar->type = ImageType::Filled;

@@ -92,12 +92,14 @@ TEST_F(GazeInputModuleTest, TheEyeRaycasterMovesGazeOverAndOutBetweenItems) {
   Step();
   EXPECT_EQ(events, (std::vector<std::string>{"over A", "out A", "over B"}));
   EXPECT_TRUE(b->GetComponent<VRInteractiveItem>()->IsOver());
+  EXPECT_EQ(gm->GetComponent<VREyeRaycaster>()->CurrentInteractable(), b->GetComponent<VRInteractiveItem>());
 
   // Gaze input switched off: the gaze leaves the item and no new one is entered.
   gm->SetGameplayMode(Mode::mouse, false);
   Step(2);
   EXPECT_EQ(events.back(), "out B");
   EXPECT_FALSE(b->GetComponent<VRInteractiveItem>()->IsOver());
+  EXPECT_EQ(gm->GetComponent<VREyeRaycaster>()->CurrentInteractable(), nullptr);
 }
 
 TEST_F(GazeInputModuleTest, LeavingHeadsetModeTakesTheGazeOffWhatItWasOn) {
