@@ -5,6 +5,7 @@
 #include "content/PlaneGalleryScene.h"
 #include "content/SandboxScene.h"
 #include "content/Sounds.h"
+#include "content/UiTestScene.h"
 
 void RegisterContent() {
   static bool done = false;
@@ -15,4 +16,5 @@ void RegisterContent() {
   RegisterSounds();
   RegisterSandboxScene();
   RegisterPlaneGalleryScene();
+  RegisterUiTestScene();
 }
