@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/CatalogueAssets.h"
+#include "content/FlightRangeScene.h"
 #include "content/Pictures.h"
 #include "content/SandboxScene.h"
 
@@ -10,5 +11,6 @@ void RegisterContent() {
   done = true;
   RegisterPictures();
   RegisterCatalogueAssets();
+  RegisterFlightRange();
   RegisterSandboxScene();
 }
