@@ -84,6 +84,18 @@ std::shared_ptr<Mesh> GroundMesh(const HeightField& field) {
   return mesh;
 }
 
+// Adds `part`, scaled about its origin and moved to `at`, in one colour.
+void AppendMesh(Mesh& into, const Mesh& part, const Vector3& at, float scale, const Color& colour) {
+  const auto base = static_cast<uint32_t>(into.vertices.size());
+  for (size_t v = 0; v < part.vertices.size(); ++v) {
+    into.vertices.push_back(at + part.vertices[v] * scale);
+    into.normals.push_back(v < part.normals.size() ? part.normals[v] : Vec3::up);
+    into.uv.push_back(v < part.uv.size() ? part.uv[v] : Vector2{0, 0});
+    into.colors.push_back(colour);
+  }
+  for (uint32_t index : part.triangles) into.triangles.push_back(base + index);
+}
+
 std::shared_ptr<Material> Lit(const Color& c, float gloss) {
   auto m = Material::Create("Contrail/Lit");
   m->SetColor(c);
@@ -133,24 +145,24 @@ void BuildGround() {
   ground->tag = "Scene";
   ground->AddComponent<TerrainCollider>()->SetHeightField(field);
 
-  // Trees in clumps over the low country: their passing shows height and speed.
+  // Trees in clumps over the low country, their passing shows height and speed; one mesh
+  // for the whole forest keeps it to one object and one draw.
   auto trunk = Primitives::Cylinder(0.6f, 5.0f, 6);
   auto crown = Primitives::Cone(3.6f, 11.0f, 8);
-  auto bark = Lit({0.36f, 0.25f, 0.16f}, 0.05f);
-  auto needles = Lit({0.15f, 0.32f, 0.17f}, 0.1f);
+  auto forest = Mesh::Create("FlightRange Forest");
   for (int i = 0, placed = 0; i < 1200 && placed < 320; ++i) {
     const float cx = (Hash01(i / 8, 1) - 0.5f) * 1.5f * kHalf, cz = (Hash01(i / 8, 2) - 0.5f) * 1.5f * kHalf;
     const float x = cx + (Hash01(i, 3) - 0.5f) * 90.0f, z = cz + (Hash01(i, 4) - 0.5f) * 90.0f;
     const float y = field->HeightAt(x + kHalf, z + kHalf);
     if (y > 60.0f) continue;
-    const float s = 0.7f + 0.7f * Hash01(i, 5);
-    GameObject* tree = GameObject::Create("Tree");
-    tree->transform().SetPosition({x, y, z});
-    tree->transform().SetLocalScale({s, s, s});
-    Shape("Trunk", trunk, bark, {0, 2.5f, 0}, &tree->transform());
-    Shape("Crown", crown, needles, {0, 9.5f, 0}, &tree->transform());
+    const float scale = 0.7f + 0.7f * Hash01(i, 5);
+    const Color shade = Color::Lerp({0.13f, 0.29f, 0.15f}, {0.20f, 0.38f, 0.18f}, Hash01(i, 6));
+    AppendMesh(*forest, *trunk, {x, y + 2.5f * scale, z}, scale, {0.36f, 0.25f, 0.16f});
+    AppendMesh(*forest, *crown, {x, y + 9.5f * scale, z}, scale, shade);
     ++placed;
   }
+  forest->MarkModified();
+  Shape("Forest", forest, Lit(Color::White(), 0.08f), {0, 0, 0});
 }
 
 // A loop of floating rings to fly through: landmarks in the air.
@@ -179,7 +191,7 @@ void BuildFlightRange() {
 }  // namespace
 
 void FlightRangeDirector::Start() {
-  const GameManager* gm = GameManager::gm_instance;
+  GameManager* gm = GameManager::gm_instance;
   const Template* planeTemplate = Template::Find("plane/kestrel");
   if (gm) {
     const int index = gm->currentBattleSetup.playerPlane;
@@ -197,7 +209,7 @@ void FlightRangeDirector::Start() {
   if (player->meshRenderer) player->meshRenderer->material()->SetColor("_TintColor", {0.86f, 0.30f, 0.22f});
   player->spawnPoint = spawnPoint;
   player->FlightCamera = view->primaryCamera;
-  if (gm) GameManager::gm_instance->cameraInstance = cameraObject;
+  if (gm) gm->cameraInstance = cameraObject;
   view->Assign(player);
   StartCoroutine(Release(player));
 }

@@ -7,6 +7,8 @@
 #include "platform/Behaviour.h"
 #include "platform/Maths.h"
 
+class PlayableController;
+
 // Brings in the player's plane and its chase camera when the scene starts, then releases the
 // plane once it has set itself up.
 class FlightRangeDirector : public Behaviour {
@@ -17,7 +19,7 @@ class FlightRangeDirector : public Behaviour {
   void Start() override;
 
  private:
-  Routine Release(Ref<class PlayableController> player);
+  Routine Release(Ref<PlayableController> player);
 };
 
 void RegisterFlightRange();

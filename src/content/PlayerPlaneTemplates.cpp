@@ -94,7 +94,7 @@ GameObject* BuildPlayerPlane(const std::string& key, PlaneStyle style) {
   flight->FixedX = true;
   flight->FixedZ = true;
   GameObject* anchor = GameObject::Create("CameraAnchor", &root->transform());
-  anchor->transform().SetLocalPosition({0, 3.0f, -14.0f});
+  anchor->transform().SetLocalPosition({0, 2.6f, -12.0f});
   flight->cameraPositionAnchor = &anchor->transform();
 
   player->meshRenderer = renderer;

@@ -1,5 +1,5 @@
-// A plane's health and armour. This part holds the stats: the base values from the plane's
-// catalogue record, the reset on every respawn, and the read-outs on the HUD.
+// A plane's health and armour: the base values from the plane's catalogue record, the reset
+// on every respawn, and the read-outs on the HUD.
 #pragma once
 
 #include <functional>

@@ -77,12 +77,17 @@ TEST_F(FlightRangeTest, APadHeldRightTurnsThePlaneAtTopSpeed) {
   EXPECT_GT(after["position"][1].get<float>(), 40) << "still well above the ground";
   EXPECT_NEAR(after["fieldOfView"].get<float>(), 90, 0.5f) << "90 degrees at the top speed";
 
-  // The chase camera rides on the plane's anchor, behind and above it.
-  const json* camera = Named(snaps[1], "ChaseCamera");
-  ASSERT_NE(camera, nullptr);
-  json gap = json::array();
-  for (int i = 0; i < 3; ++i) gap.push_back((*camera)["position"][i].get<float>() - after["position"][i].get<float>());
-  EXPECT_NEAR(Length(gap), std::sqrt(3.0f * 3.0f + 14.0f * 14.0f), 1.0f);
+  // The chase camera's dolly rides on the plane's anchor, behind and above it.
+  const json* dolly = Named(snaps[1], "ChaseCamera");
+  const json* anchor = Named(snaps[1], "CameraAnchor");
+  ASSERT_TRUE(dolly && anchor);
+  json gap = json::array(), behind = json::array();
+  for (int i = 0; i < 3; ++i) {
+    gap.push_back((*dolly)["position"][i].get<float>() - (*anchor)["position"][i].get<float>());
+    behind.push_back((*anchor)["position"][i].get<float>() - after["position"][i].get<float>());
+  }
+  EXPECT_LT(Length(gap), 0.01f);
+  EXPECT_GT(Length(behind), 8.0f);
 }
 
 TEST_F(FlightRangeTest, WithoutInputItFliesStraightInMouseMode) {
