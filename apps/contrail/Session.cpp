@@ -122,6 +122,10 @@ bool Session::Begin() {
     input->AddDevice(std::move(recorder));
   }
 
+  // The first scene's creation hooks must see the devices present at start (pads already
+  // plugged in, a script's t = 0 events): the game manager reads the joystick list only then.
+  input->BeginFrame();
+
   RegisterContent();
   std::string first = cl_.scene;
   if (first.empty()) {

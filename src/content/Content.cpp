@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/CatalogueAssets.h"
+#include "content/FlightRangeScene.h"
 #include "content/Pictures.h"
 #include "content/PlaneGalleryScene.h"
 #include "content/SandboxScene.h"
@@ -14,6 +15,7 @@ void RegisterContent() {
   RegisterPictures();
   RegisterCatalogueAssets();
   RegisterSounds();
+  RegisterFlightRange();
   RegisterSandboxScene();
   RegisterPlaneGalleryScene();
   RegisterUiTestScene();

@@ -1,0 +1,12 @@
+#include "plane/Billboard.h"
+
+#include "platform/Camera.h"
+
+void Billboard::Start() { m_Camera = Camera::main(); }
+
+void Billboard::LateUpdate() {
+  Camera* cam = m_Camera.get();
+  if (!cam) return;
+  const Quaternion q = cam->transform().rotation();
+  transform().LookAt(transform().position() + q * Vec3::up, q * Vec3::back);
+}

@@ -1,0 +1,19 @@
+// Shows the gaze reticle only in headset mode.
+#pragma once
+
+#include "game/GameManager.h"
+#include "platform/Behaviour.h"
+
+class Image;
+
+class GazeCameraManager : public Behaviour {
+ public:
+  Ref<Image> reticle;        // authored
+  bool hideReticle = false;  // authored: keeps the reticle hidden in every mode
+
+  void UpdateGameplayMode(GameManager::GameplayMode newMode);
+  void UpdateGaze(bool on);
+
+  void Awake() override;
+  void OnDestroy() override;
+};
