@@ -1,8 +1,10 @@
 #include "content/Content.h"
 
 #include "content/CatalogueAssets.h"
+#include "content/MainMenuScene.h"
 #include "content/Pictures.h"
 #include "content/SandboxScene.h"
+#include "content/StartupScene.h"
 
 void RegisterContent() {
   static bool done = false;
@@ -11,4 +13,6 @@ void RegisterContent() {
   RegisterPictures();
   RegisterCatalogueAssets();
   RegisterSandboxScene();
+  RegisterStartupScene();
+  RegisterMainMenuScene();
 }
