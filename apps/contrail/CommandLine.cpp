@@ -36,6 +36,15 @@ bool ParseTimes(const std::string& s, std::vector<double>& out) {
   return !out.empty();
 }
 
+// YYYY-MM-DD, a real calendar day.
+bool ParseDate(const std::string& s, Application::CalendarDate& out) {
+  if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
+  long long y = 0, m = 0, d = 0;
+  if (!ParseInt(s.substr(0, 4), y) || !ParseInt(s.substr(5, 2), m) || !ParseInt(s.substr(8, 2), d)) return false;
+  out = {static_cast<int>(y), static_cast<int>(m), static_cast<int>(d)};
+  return Application::IsValidDate(out);
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   if (b.empty()) return false;
   std::error_code ea, eb;
@@ -107,6 +116,15 @@ const std::map<std::string, Option>& Options() {
                        e = "--headset needs none, sim or openxr (got '" + v + "')";
                        return false;
                      }}},
+      {"--date", {true, [](CommandLine& c, const std::string& v, std::string& e) {
+                    Application::CalendarDate d;
+                    if (ParseDate(v, d)) {
+                      c.date = d;
+                      return true;
+                    }
+                    e = "--date needs a calendar day as YYYY-MM-DD (got '" + v + "')";
+                    return false;
+                  }}},
       {"--fps", {true, [](CommandLine& c, const std::string& v, std::string& e) {
                    if (IntRange(v, 1, 1000, c.fps)) return true;
                    e = "--fps needs a whole number from 1 to 1000 (got '" + v + "')";
@@ -193,6 +211,7 @@ std::string CommandLineHelp() {
          "  --snapshot-at T1,...  write a JSON snapshot at these game times\n"
          "  --snapshot FILE       ... to this file, one line per time\n"
          "  --fps N               headless frame rate (default 60)\n"
+         "  --date YYYY-MM-DD     take this day as the device's local date\n"
          "  --offscreen           render without a window\n"
          "  --screenshot-at T1,.. write PNGs of the frame at these game times\n"
          "  --screenshot PREFIX   ... named PREFIX_<time>.png\n"

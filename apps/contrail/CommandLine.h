@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Application.h"
+
 struct CommandLine {
   bool headless = false;         // --headless: no window or sound device, fixed frame steps
   std::string scene;             // --scene NAME: start here instead of the start-up scene
@@ -26,6 +28,7 @@ struct CommandLine {
   bool fullscreen = false;  // --fullscreen
   std::string audioOut;     // --audio-out FILE.wav: record the run's sound mix instead of playing it
   std::string headset;      // --headset none|sim|openxr; empty: openxr in a window, none headless
+  std::optional<Application::CalendarDate> date;  // --date YYYY-MM-DD: the device's local date for the run
   bool help = false;        // --help
 };
 

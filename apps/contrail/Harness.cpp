@@ -7,6 +7,7 @@
 
 #include "content/Content.h"
 #include "contrail/Session.h"
+#include "game/GameManager.h"
 #include "platform/Application.h"
 #include "platform/AudioSystem.h"
 #include "platform/Debug.h"
@@ -25,6 +26,7 @@ int Fail(const std::string& message) {
 int RunHeadless(const CommandLine& cl) {
   Session session(cl);
   if (!session.Begin()) return 2;
+  if (std::string why = StartError(); !why.empty()) return Fail(why);
 
   std::ofstream snapshots;
   if (!cl.snapshotFile.empty()) {
@@ -50,6 +52,11 @@ int RunHeadless(const CommandLine& cl) {
   return 0;
 }
 }  // namespace
+
+std::string StartError() {
+  GameManager* gm = GameManager::gm_instance;
+  return gm ? gm->startError : std::string();
+}
 
 bool ValidateRun(const CommandLine& cl, std::string& error) {
   RegisterContent();
@@ -78,5 +85,6 @@ int RunContrail(const std::vector<std::string>& args) {
     return 0;
   }
   if (!ValidateRun(*cl, error)) return Fail(error);
+  Application::SetLocalDate(cl->date);
   return cl->headless ? RunHeadless(*cl) : RunWindowed(*cl);
 }

@@ -12,5 +12,8 @@ int RunContrail(const std::vector<std::string>& args);
 // Checks the files and names a run depends on before anything is written; sets `error`.
 bool ValidateRun(const CommandLine& cl, std::string& error);
 
+// Why the game could not start (its catalogue did not load), or nothing.
+std::string StartError();
+
 // The host for a windowed or off-screen run (Host.cpp).
 int RunWindowed(const CommandLine& cl);

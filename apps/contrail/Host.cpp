@@ -31,6 +31,10 @@ int RunWindowed(const CommandLine& cl) {
   std::unique_ptr<Window> window;  // declared first: it must outlive the renderer inside the session
   Session session(cl);
   if (!session.Begin()) return 2;
+  if (std::string why = StartError(); !why.empty()) {
+    std::fprintf(stderr, "contrail: %s\n", why.c_str());
+    return 2;
+  }
 
   WindowOptions options;
   options.width = cl.width;

@@ -2,10 +2,12 @@
 
 #include "content/CatalogueAssets.h"
 #include "content/FlightRangeScene.h"
+#include "content/MainMenuScene.h"
 #include "content/Pictures.h"
 #include "content/PlaneGalleryScene.h"
 #include "content/SandboxScene.h"
 #include "content/Sounds.h"
+#include "content/StartupScene.h"
 #include "content/UiTestScene.h"
 
 void RegisterContent() {
@@ -19,4 +21,6 @@ void RegisterContent() {
   RegisterSandboxScene();
   RegisterPlaneGalleryScene();
   RegisterUiTestScene();
+  RegisterStartupScene();
+  RegisterMainMenuScene();
 }

@@ -130,11 +130,62 @@ class GameManager : public Behaviour {
   // --- race ----------------------------------------------------------------------------------
   void SetupRace();
   // --- catalogue, saved progress, unlocks (GameManagerProgress.cpp) --------------------------
+  // Ownership values: an owned item's key holds a number from the owned range, anything else
+  // (a missing key reads as its slot number, 3 or 4) counts as not owned.
+  static constexpr int kUnOwnedMin = 0, kUnOwnedMax = 9999;
+  static constexpr int kOwnedMin = 50000, kOwnedMax = 99999;
+
   void PopulateResourceLists();
+  void ClearResourceLists();
+  // ID to array index: the first record carrying the ID, 0 when none does.
+  static int GetIndexofPlaneByID(int id);
+  static int GetIndexofTeamByID(int id);
+  static int GetIndexofPaintJobByID(int id);
+  static int GetIndexofPaintColorByID(int id);
+  static int GetIndexofDecalByID(int id);
+  static int GetIndexofPaintJobByLocalID(const PlaneConfig& plane, int id);
+  static PlaneConfig* GetPlaneConfigByIndex(int index);
+
   void FirstTimeSetup();
-  void CheckForUnlocks();
+  void CreateBaseStats();
+  void CreateBaseInventory();
+  void CreatePaintJobInventory();
+  void CreatePlaneInventory();
+  void CreatePaintColorInventory();
+  void CreateDecalInventory();
+  void CreateTeamInventory();
+  void UnlockStarterInventory();
+  bool CheckIfOwned(const std::string& prefix, int id, int secureKey);
+  void GetSavedCurrency();
   void SaveCurrency();
+  void UpdateStatsOnLoad();
+  void LoadAllPlaneSetups();
+  void LoadPlaneSetup(PlaneConfig& plane);
+  void RecordPlaneSetup(const PlaneConfig& plane);
   void SaveAllPlaneSetups();
+  int LoadLastHangarPlaneIndex() const;
+  void RecordLastHangarPlane(int index);
+  void SaveBattleSetup();
+  void LoadBattleSetup();
+
+  static void Unlock(const std::string& prefix, int id, int securityKey);
+  static void UnlockPaintJob(int paintJobID);
+  static void UnlockPaintColor(int paintColorID);
+  static void UnlockDecal(int decalID);
+  static void UnlockPlane(int planeID);
+  static void UnlockPlane(PlaneConfig& p);
+  static void UnlockTeam(int teamID);
+  static void UnlockTeam(TeamConfig& team);
+  static void IncrementPlaneOwnedCount();
+  static void IncrementTeamCount();
+  static int RandomOwnedValue();
+  static int RandomUnOwnedValue();
+  void CheckForUnlocks();
+  void UnlockEverything();
+  void CountCurrency();
+  void SpendCoins(int coins);
+  bool NextDayLogin() const;
+  void SetCurrentDay();
   // Set when the catalogue could not be loaded: the run cannot go on and says why.
   std::string startError;
 

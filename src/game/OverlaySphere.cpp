@@ -1,5 +1,6 @@
 #include "game/OverlaySphere.h"
 
+#include "audio/AudioGroupManager.h"
 #include "platform/Camera.h"
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
@@ -28,7 +29,9 @@ void OverlaySphere::OnDestroy() {
   if (os_instance == this) os_instance = nullptr;
 }
 
-void OverlaySphere::FadeGameAudio(bool, float) {}
+void OverlaySphere::FadeGameAudio(bool fadeIn, float duration) {
+  if (AudioGroupManager* agm = AudioGroupManager::agm_instance) agm->FadeAudio(fadeIn, duration);
+}
 
 void OverlaySphere::Fade(float val, float duration, bool useTex, bool overrideAudio) {
   gameObject()->SetActive(true);

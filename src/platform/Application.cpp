@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <ctime>
 #include <thread>
 
 #include "platform/Debug.h"
@@ -13,6 +14,7 @@ extern char** environ;
 namespace {
 std::string g_dataPath;
 std::vector<std::string> g_opened;
+std::optional<Application::CalendarDate> g_dateOverride;
 }  // namespace
 
 namespace Application {
@@ -52,6 +54,23 @@ bool OpenURL(const std::string& url) {
 }
 
 const std::vector<std::string>& OpenedURLs() { return g_opened; }
+
+CalendarDate LocalDate() {
+  if (g_dateOverride) return *g_dateOverride;
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (!localtime_r(&now, &local)) return {};
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+void SetLocalDate(std::optional<CalendarDate> date) { g_dateOverride = date; }
+
+bool IsValidDate(const CalendarDate& d) {
+  if (d.year < 1 || d.year > 9999 || d.month < 1 || d.month > 12 || d.day < 1) return false;
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
+  return d.day <= kDays[d.month - 1] + (d.month == 2 && leap ? 1 : 0);
+}
 
 const std::string& persistentDataPath() { return g_dataPath; }
 void SetPersistentDataPath(std::string path) { g_dataPath = std::move(path); }

@@ -1,6 +1,7 @@
 // Process-level services: quitting, opening a web page, where stored data lives.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,20 @@ bool IsWebAddress(const std::string& url);
 // The folder for stored preferences; set by the host before the first read.
 const std::string& persistentDataPath();
 void SetPersistentDataPath(std::string path);
+
+// A day of the calendar: year (four digits), month 1..12, day of the month 1..31.
+struct CalendarDate {
+  int year = 1970;
+  int month = 1;
+  int day = 1;
+  bool operator==(const CalendarDate&) const = default;
+};
+// The device's local date now, or the date the run was told to take as today.
+CalendarDate LocalDate();
+// Makes `date` today for the rest of the run (the harness's --date); nothing: the device's.
+void SetLocalDate(std::optional<CalendarDate> date);
+// True for a real day of the Gregorian calendar, years 1..9999.
+bool IsValidDate(const CalendarDate& date);
 
 // Frames per second the host loop aims for.
 extern int targetFrameRate;

@@ -117,9 +117,27 @@ T* Keep(std::unique_ptr<T> record, std::vector<std::unique_ptr<T>>& batch) {
   batch.push_back(std::move(record));
   return batch.back().get();
 }
+
+template <class T, class IdOf>
+T* FindById(const std::vector<T*>& records, int id, IdOf idOf) {
+  auto it = std::find_if(records.begin(), records.end(), [&](const T* r) { return idOf(*r) == id; });
+  return it == records.end() ? nullptr : *it;
+}
+
+std::string& RootOverride() {
+  static std::string root;
+  return root;
+}
 }  // namespace
 
 std::string Catalogue::DefaultRoot() { return std::string(CONTRAIL_ASSET_DIR) + "/catalogue"; }
+
+const std::string& Catalogue::Root() {
+  static const std::string shipped = DefaultRoot();
+  return RootOverride().empty() ? shipped : RootOverride();
+}
+
+void Catalogue::SetRoot(std::string root) { RootOverride() = std::move(root); }
 
 bool Catalogue::Load(const std::string& root, const OwnershipCheck& owned, CatalogueArrays& out, std::string& error) {
   std::vector<std::unique_ptr<PaintJobConfig>> paintJobs;
@@ -128,7 +146,8 @@ bool Catalogue::Load(const std::string& root, const OwnershipCheck& owned, Catal
   std::vector<std::unique_ptr<TeamConfig>> teams;
   std::vector<std::unique_ptr<DecalConfig>> decals;
   CatalogueArrays arrays;
-  auto isOwned = [&](const char* prefix, int id, int slot) { return owned ? owned(prefix, id, slot) : false; };
+  const auto paintJobId = [](const PaintJobConfig& j) { return j.paintJobID; };
+  const auto planeId = [](const PlaneConfig& p) { return p.planeID; };
   try {
     for (auto& f : ReadFolder(root, "PaintJobs")) {
       Fields r(f.doc, f.path);
@@ -139,7 +158,6 @@ bool Catalogue::Load(const std::string& root, const OwnershipCheck& owned, Catal
       p->displayName = r.Str("displayName");
       p->material = r.Asset<Material>("material", "material");
       p->sourceFile = f.path;
-      p->isOwned = isOwned("pj_", p->paintJobID, 3);
       arrays.paintJobs.push_back(Keep(std::move(p), paintJobs));
     }
     for (auto& f : ReadFolder(root, "Planes")) {
@@ -150,12 +168,15 @@ bool Catalogue::Load(const std::string& root, const OwnershipCheck& owned, Catal
       p->cost = r.Int("cost");
       p->defaultPaintJobID = r.Int("defaultPaintJobID");
       for (int id : r.Ints("paintJobs")) {
-        auto it = std::find_if(arrays.paintJobs.begin(), arrays.paintJobs.end(),
-                               [id](const PaintJobConfig* j) { return j->paintJobID == id; });
-        if (it == arrays.paintJobs.end()) r.Fail("paintJobs", "names paint job " + std::to_string(id) + ", which no record carries");
-        p->paintJobs.push_back(*it);
+        PaintJobConfig* job = FindById(arrays.paintJobs, id, paintJobId);
+        if (!job) r.Fail("paintJobs", "names paint job " + std::to_string(id) + ", which no record carries");
+        p->paintJobs.push_back(job);
       }
       if (p->paintJobs.empty()) r.Fail("paintJobs", "must name at least one paint job");
+      // A plane unlock owns its default paint job, and the hangar shows it: it must be one of its own.
+      if (!FindById(p->paintJobs, p->defaultPaintJobID, paintJobId))
+        r.Fail("defaultPaintJobID", "names paint job " + std::to_string(p->defaultPaintJobID) +
+                                        ", which is not in the plane's \"paintJobs\"");
       p->speedStat = r.Int("speedStat");
       p->agilityStat = r.Int("agilityStat");
       p->armorStat = r.Int("armorStat");
@@ -170,9 +191,12 @@ bool Catalogue::Load(const std::string& root, const OwnershipCheck& owned, Catal
       p->planeMesh = r.Asset<Mesh>("planeMesh", "mesh");
       p->thumbnail = r.Asset<Texture>("thumbnail", "picture");
       p->sourceFile = f.path;
-      p->isOwned = isOwned("p_", p->planeID, 4);
       arrays.planes.push_back(Keep(std::move(p), planes));
     }
+    for (const PaintJobConfig* job : arrays.paintJobs)
+      if (!FindById(arrays.planes, job->planeID, planeId))
+        throw LoadError{job->sourceFile + ": field \"planeID\" names plane " + std::to_string(job->planeID) +
+                        ", which no record carries"};
     for (auto& f : ReadFolder(root, "PaintColors")) {
       Fields r(f.doc, f.path);
       auto c = std::make_unique<PaintColorConfig>();
@@ -181,7 +205,6 @@ bool Catalogue::Load(const std::string& root, const OwnershipCheck& owned, Catal
       c->cost = r.Int("cost");
       c->color = r.Col("color");
       c->sourceFile = f.path;
-      c->isOwned = isOwned("pc_", c->paintColorID, 3);
       arrays.paintColors.push_back(Keep(std::move(c), paintColors));
     }
     for (auto& f : ReadFolder(root, "Teams")) {
@@ -191,10 +214,9 @@ bool Catalogue::Load(const std::string& root, const OwnershipCheck& owned, Catal
       t->displayName = r.Str("displayName");
       auto plane = [&](const char* key) {
         int id = r.Int(key);
-        auto it = std::find_if(arrays.planes.begin(), arrays.planes.end(),
-                               [id](const PlaneConfig* p) { return p->planeID == id; });
-        if (it == arrays.planes.end()) r.Fail(key, "names plane " + std::to_string(id) + ", which no record carries");
-        return *it;
+        PlaneConfig* p = FindById(arrays.planes, id, planeId);
+        if (!p) r.Fail(key, "names plane " + std::to_string(id) + ", which no record carries");
+        return p;
       };
       t->planeOne = plane("planeOne");
       t->planeTwo = plane("planeTwo");
@@ -207,8 +229,9 @@ bool Catalogue::Load(const std::string& root, const OwnershipCheck& owned, Catal
       t->cost = r.Int("cost");
       t->decalID = r.Int("decalID");
       t->paintColorID = r.Int("paintColorID");
+      if (!FindById(arrays.paintColors, t->paintColorID, [](const PaintColorConfig& c) { return c.paintColorID; }))
+        r.Fail("paintColorID", "names paint colour " + std::to_string(t->paintColorID) + ", which no record carries");
       t->sourceFile = f.path;
-      t->isOwned = isOwned("t_", t->teamID, 3);
       arrays.teams.push_back(Keep(std::move(t), teams));
     }
     for (auto& f : ReadFolder(root, "Decals")) {
@@ -219,15 +242,26 @@ bool Catalogue::Load(const std::string& root, const OwnershipCheck& owned, Catal
       d->cost = r.IntOr("cost", 10);
       d->tex = r.Asset<Texture>("tex", "picture");
       d->sourceFile = f.path;
-      d->isOwned = isOwned("d_", d->decalID, 3);
       arrays.decals.push_back(Keep(std::move(d), decals));
     }
+    // A team unlock owns its decal, and the team's planes wear it.
+    for (const TeamConfig* t : arrays.teams)
+      if (!FindById(arrays.decals, t->decalID, [](const DecalConfig& d) { return d.decalID; }))
+        throw LoadError{t->sourceFile + ": field \"decalID\" names decal " + std::to_string(t->decalID) +
+                        ", which no record carries"};
   } catch (const LoadError& e) {
     error = e.message;
     return false;
   } catch (const std::exception& e) {
     error = root + ": the catalogue could not be read (" + e.what() + ")";
     return false;
+  }
+  if (owned) {
+    for (PaintJobConfig* p : arrays.paintJobs) p->isOwned = owned("pj_", p->paintJobID, 3);
+    for (PlaneConfig* p : arrays.planes) p->isOwned = owned("p_", p->planeID, 4);
+    for (PaintColorConfig* c : arrays.paintColors) c->isOwned = owned("pc_", c->paintColorID, 3);
+    for (TeamConfig* t : arrays.teams) t->isOwned = owned("t_", t->teamID, 3);
+    for (DecalConfig* d : arrays.decals) d->isOwned = owned("d_", d->decalID, 3);
   }
   auto keepAll = [](auto& batch, auto& storage) {
     for (auto& r : batch) storage.push_back(std::move(r));

@@ -1,0 +1,27 @@
+// The projectile pool: besides handing out copies, it drives every projectile it ever made
+// once per physics step: flight while lifetime and arena bound allow, the end of life when
+// not, the freeze when the battle stops, and the return once a hit effect is over.
+#pragma once
+
+#include <vector>
+
+#include "weapons/KorvelObjectPool.h"
+
+class ArenaManager;
+class ProjectileBase;
+
+class MisslePool : public KorvelObjectPool::Pool {
+ public:
+  std::vector<Ref<ProjectileBase>> missles;  // every copy made, in creation order; never shrinks
+  Ref<ArenaManager> arenaManager;            // the arena the distance check measures from
+
+  KorvelObjectPoolObject* InstantiateObject() override;
+  void UpdateMissles();
+  bool CheckPaused(ProjectileBase& p);
+  bool CheckBulletLifetime(const ProjectileBase& p) const;
+  bool CheckBulletDistance(const ProjectileBase& p);
+  bool CheckFXLifetime(const ProjectileBase& p) const;
+  static void ResetMisslePosition(ProjectileBase* p);
+  // Ends and gives back every projectile.
+  void ResetAll();
+};
