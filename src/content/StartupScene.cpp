@@ -1,5 +1,6 @@
 #include "content/StartupScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -35,6 +36,7 @@ const Vector3 kCameraPosition{0, 2.2f, -11.0f};
 std::shared_ptr<AudioClip> MakeSwell() {
   constexpr int kRate = 48000;
   constexpr float kSeconds = 3.0f;
+  constexpr float kPeak = 1.0f;  // seconds
   constexpr float kTwoPi = 6.2831853f;
   const int frames = static_cast<int>(kRate * kSeconds);
   std::vector<float> samples(static_cast<size_t>(frames));
@@ -42,9 +44,11 @@ std::shared_ptr<AudioClip> MakeSwell() {
   const float weights[] = {0.5f, 0.3f, 0.3f, 0.15f};
   for (int i = 0; i < frames; ++i) {
     const float t = static_cast<float>(i) / kRate;
-    const float u = t / kSeconds;
-    // Swell to a peak at 60 % of the clip, then die away; no click at either end.
-    const float envelope = std::pow(std::sin(3.14159265f * std::pow(u, 0.75f)), 2.0f);
+    // Swells to its peak at 1 s, when the light is nearly up, then dies away; the last
+    // 0.1 s fades to nothing so the clip ends without a click.
+    const float x = t / kPeak;
+    const float tail = std::min(1.0f, (kSeconds - t) / 0.1f);
+    const float envelope = x * x * std::exp(2.0f * (1.0f - x)) * tail;
     float v = 0;
     for (int n = 0; n < 4; ++n) {
       const float f = notes[n];

@@ -106,23 +106,23 @@ void FillBattleSetup(json& out, const GameManager& gm) {
          {"enemyTeamID", b.enemyTeamConfig ? json(b.enemyTeamConfig->teamID) : json()}};
 }
 
+// Only in runs that began with the start-up scene: the sphere lives from there to the end.
 void FillStartup(json& out) {
+  const OverlaySphere* s = OverlaySphere::os_instance;
+  if (!s) return;
   const GameInitializer::Record& intro = GameInitializer::lastIntro;
-  if (intro.started < 0 && !OverlaySphere::os_instance) return;
   out["intro"] = {{"started", intro.started < 0 ? json() : Snapshot::Num(intro.started)},
                   {"finished", intro.finished < 0 ? json() : Snapshot::Num(intro.finished)},
                   {"done", intro.finished >= 0}};
-  if (const OverlaySphere* s = OverlaySphere::os_instance) {
-    json sphere = {{"active", s->gameObject()->activeSelf()},
-                   {"unFadeOnLoad", s->unFadeOnLoad},
-                   {"gotoMainCameraOnLoad", s->gotoMainCameraOnLoad},
-                   {"position", Snapshot::Vec(s->transform().position())}};
-    if (s->sphereMat) {
-      sphere["alpha"] = Snapshot::Num(s->sphereMat->GetFloat("_Alpha"));
-      sphere["texLerp"] = Snapshot::Num(s->sphereMat->GetFloat("_TexLerp"));
-    }
-    out["sphere"] = std::move(sphere);
+  json sphere = {{"active", s->gameObject()->activeSelf()},
+                 {"unFadeOnLoad", s->unFadeOnLoad},
+                 {"gotoMainCameraOnLoad", s->gotoMainCameraOnLoad},
+                 {"position", Snapshot::Vec(s->transform().position())}};
+  if (s->sphereMat) {
+    sphere["alpha"] = Snapshot::Num(s->sphereMat->GetFloat("_Alpha"));
+    sphere["texLerp"] = Snapshot::Num(s->sphereMat->GetFloat("_TexLerp"));
   }
+  out["sphere"] = std::move(sphere);
 }
 }  // namespace
 
