@@ -45,7 +45,6 @@ int RunHeadless(const CommandLine& cl) {
       ++next;
     }
   }
-  session.engine().NotifyApplicationQuit();
   std::string audioWhy;
   if (AudioSystem* audio = AudioSystem::Current(); audio && !audio->FinishRecording(audioWhy)) return Fail(audioWhy);
   return 0;

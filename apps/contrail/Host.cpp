@@ -73,11 +73,16 @@ int RunWindowed(const CommandLine& cl) {
   const auto displayFrame = std::chrono::duration<double>(1.0 / window->refreshRate());
   auto last = Clock::now();
   float dt = cl.offscreen ? fixedFrame : static_cast<float>(displayFrame.count());
+  bool paused = false;
   while (!engine.quitRequested() && (end < 0 || Time::timeAsDouble + kSlack < end)) {
     auto frameStart = Clock::now();
     // The one place events are drained; input devices read what the pump hands them.
     Window::PumpEvents();
     if (window->closeRequested()) break;
+    if (window->minimized() != paused) {
+      paused = window->minimized();
+      engine.NotifyApplicationPause(paused);
+    }
     window->SyncWithScreen();
     engine.Step(dt);
     while (nextSnapshot < pending.size() && pending[nextSnapshot] <= Time::timeAsDouble + kSlack) {

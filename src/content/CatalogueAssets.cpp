@@ -17,7 +17,7 @@ constexpr CataloguePlane kPlanes[] = {
 constexpr const char* kPatterns[] = {"solid", "stripes", "camo", "checkers", "twotone"};
 
 std::shared_ptr<Material> PaintMaterial(const std::string& pattern) {
-  auto m = Material::Create("Contrail/Lit", "paint/" + pattern);
+  auto m = Material::Create("Contrail/Plane", "paint/" + pattern);
   m->SetMainTexture(AssetRegistry<Texture>::Find("paint/" + pattern));
   m->SetFloat("_Glossiness", 0.45f);
   return m;
@@ -47,6 +47,7 @@ std::shared_ptr<Mesh> MeshFromData(const MeshData& data, const std::string& name
   mesh->normals = data.normals;
   mesh->uv = data.uvs;
   mesh->colors = data.colors;
+  mesh->uv2 = data.decalUvs;
   mesh->triangles = data.indices;
   mesh->MarkModified();
   return mesh;

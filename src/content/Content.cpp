@@ -3,7 +3,10 @@
 #include "content/CatalogueAssets.h"
 #include "content/FlightRangeScene.h"
 #include "content/Pictures.h"
+#include "content/PlaneGalleryScene.h"
 #include "content/SandboxScene.h"
+#include "content/Sounds.h"
+#include "content/UiTestScene.h"
 
 void RegisterContent() {
   static bool done = false;
@@ -11,6 +14,9 @@ void RegisterContent() {
   done = true;
   RegisterPictures();
   RegisterCatalogueAssets();
+  RegisterSounds();
   RegisterFlightRange();
   RegisterSandboxScene();
+  RegisterPlaneGalleryScene();
+  RegisterUiTestScene();
 }

@@ -1,5 +1,6 @@
 #include "content/MeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 void MeshBuilder::AddTriangle(const Vector3& a, const Vector3& b, const Vector3& c, Vector2 ua, Vector2 ub, Vector2 uc) {
@@ -27,6 +28,16 @@ void MeshBuilder::AddQuad(const Vector3& a, const Vector3& b, const Vector3& c, 
                           Vector2 uvMax) {
   AddTriangle(a, b, c, uvMin, {uvMax.x, uvMin.y}, uvMax);
   AddTriangle(a, c, d, uvMin, uvMax, {uvMin.x, uvMax.y});
+}
+
+void MeshBuilder::AddDecalQuad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, Vector2 centre,
+                               float size, int u, int v, bool mirror) {
+  auto map = [&](const Vector3& p) {
+    float pu = (p[u] - centre.x) / size;
+    return Vector2((mirror ? -pu : pu) + 0.5f, (p[v] - centre.y) / size + 0.5f);
+  };
+  AddTriangle(a, b, c, map(a), map(b), map(c));
+  AddTriangle(a, c, d, map(a), map(c), map(d));
 }
 
 void MeshBuilder::AddBox(const Vector3& c, const Vector3& s) {
@@ -62,15 +73,19 @@ void MeshBuilder::AddWing(float x0, float zl0, float zt0, float x1, float zl1, f
   Vector3 rt{x0, y + h, zt0}, rl{x0, y + h, zl0}, tl{x1, y + rise + h * 0.5f, zl1}, tt{x1, y + rise + h * 0.5f, zt1};
   Vector3 rtb{x0, y - h, zt0}, rlb{x0, y - h, zl0}, tlb{x1, y + rise - h * 0.5f, zl1}, ttb{x1, y + rise - h * 0.5f, zt1};
   bool right = x1 > x0;
+  // The emblem sits two thirds of the way out, as wide as the chord there (a little less).
+  float f = 0.66f;
+  Vector2 centre{x0 + (x1 - x0) * f, (zl0 + (zl1 - zl0) * f + zt0 + (zt1 - zt0) * f) * 0.5f};
+  float size = std::fabs((zl0 + (zl1 - zl0) * f) - (zt0 + (zt1 - zt0) * f)) * 0.85f;
   // Order the corners so faces point outwards on either side of the plane.
   if (right) {
-    AddQuad(rt, rl, tl, tt, {0, 0}, {1, 1});
+    AddDecalQuad(rt, rl, tl, tt, centre, size, 0, 2, false);
     AddQuad(rtb, ttb, tlb, rlb, {0, 0}, {1, 1});
     AddQuad(rl, rlb, tlb, tl);
     AddQuad(rt, tt, ttb, rtb);
     AddQuad(tt, tl, tlb, ttb);
   } else {
-    AddQuad(rt, tt, tl, rl, {0, 0}, {1, 1});
+    AddDecalQuad(rt, tt, tl, rl, centre, size, 0, 2, true);
     AddQuad(rtb, rlb, tlb, ttb, {0, 0}, {1, 1});
     AddQuad(rl, tl, tlb, rlb);
     AddQuad(rt, rtb, ttb, tt);
@@ -82,8 +97,11 @@ void MeshBuilder::AddFin(float x, float zl0, float zt0, float hgt, float zl1, fl
   float h = t * 0.5f;
   Vector3 bl{x - h, 0, zl0}, bt{x - h, 0, zt0}, tl{x - h * 0.5f, hgt, zl1}, tt{x - h * 0.5f, hgt, zt1};
   Vector3 br{x + h, 0, zl0}, btr{x + h, 0, zt0}, tlr{x + h * 0.5f, hgt, zl1}, ttr{x + h * 0.5f, hgt, zt1};
-  AddQuad(bl, tl, tt, bt, {0, 0}, {1, 1});     // left side
-  AddQuad(ttr, tlr, br, btr, {0, 0}, {1, 1});  // right side
+  // The emblem on both sides, centred on the fin, reading the right way round from each side.
+  Vector2 centre{(zl0 + zt0 + zl1 + zt1) * 0.25f, hgt * 0.45f};
+  float size = std::min(hgt * 0.7f, std::fabs((zl0 + zl1) * 0.5f - (zt0 + zt1) * 0.5f) * 0.9f);
+  AddDecalQuad(bl, tl, tt, bt, centre, size, 2, 1, true);    // left side
+  AddDecalQuad(ttr, tlr, br, btr, centre, size, 2, 1, false);  // right side
   AddQuad(br, tlr, tl, bl);                    // leading edge
   AddQuad(tt, ttr, btr, bt);                   // trailing edge
   AddQuad(tlr, ttr, tt, tl);                   // top

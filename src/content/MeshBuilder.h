@@ -26,7 +26,8 @@ class MeshBuilder {
   // Faces added after this call are placed by `m` (model space → mesh space).
   void SetTransform(const Matrix4& m) { xf_ = m; }
   void SetColor(const Color& c) { color_ = c; }
-  // Faces added while on carry decal UVs (wing tops, fin sides).
+  // Faces added while on carry decal UVs (wing tops, fin sides): a square emblem is placed
+  // by AddWing and AddFin on the outer part of the surface.
   void SetDecal(bool on) { decal_ = on; }
   // Model-space box that the paint UVs span: x from -halfWidth to +halfWidth, z over [zMin, zMax].
   void SetPaintExtent(float halfWidth, float zMin, float zMax) {
@@ -61,6 +62,10 @@ class MeshBuilder {
  private:
   Vector3 P(const Vector3& p) const { return Vector3(xf_ * Vector4(p, 1.0f)); }
   Vector2 PaintUv(const Vector3& p) const;
+  // A quad whose decal UVs map the square of side `size` centred on `centre` in the plane of
+  // the two model axes `u` and `v` (0 = x, 1 = y, 2 = z); `mirror` flips u for left wings.
+  void AddDecalQuad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, Vector2 centre, float size,
+                    int u, int v, bool mirror);
   Matrix4 xf_{1.0f};
   Color color_ = Color::White();
   bool decal_ = false;

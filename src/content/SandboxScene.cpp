@@ -245,14 +245,14 @@ void BuildEffects() {
   spout->transform().SetLocalRotation(Quat::Euler(-90, 0, 0));  // the cone points along forward: up
   auto* water = spout->AddComponent<ParticleSystem>();
   water->emissionRateOverTime = 220;
-  water->startLifetime = 1.7f;
-  water->startSpeed = 7.5f;
+  water->startLifetime = 1.9f;
+  water->startSpeed = 8.0f;
   water->startSize = 0.45f;
   water->endSize = 0.2f;
   water->startColor = {0.80f, 0.90f, 1.0f, 0.7f};
   water->endColor = {0.55f, 0.72f, 1.0f, 0.0f};
   water->gravityModifier = 1.0f;
-  water->shapeAngle = 11;
+  water->shapeAngle = 18;
   water->shapeRadius = 0.12f;
   water->simulationSpace = ParticleSimulationSpace::World;
 

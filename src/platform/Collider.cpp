@@ -29,7 +29,11 @@ void Collider::SetTrigger(bool trigger) {
   dirty_ = true;
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return body_; }
+Rigidbody* Collider::attachedRigidbody() const {
+  if (!world_) return nullptr;
+  // Bodies are matched to colliders before each step and query; until then, look now.
+  return needsResolve_ || world_->resolveAll_ ? world_->FindBody(this) : body_;
+}
 
 void Collider::OnEnable() {
   if (PhysicsWorld* w = PhysicsWorld::Current(); w && !world_) w->Add(this);
@@ -46,6 +50,8 @@ void Collider::OnDestroy() {
 void Collider::MarkShapeChanged() {
   shapeStale_ = true;
   dirty_ = true;
+  // The old shape may point into data the caller is about to replace.
+  if (world_) world_->Unbuild(this);
 }
 
 void BoxCollider::SetCenter(const Vector3& c) {

@@ -3,7 +3,8 @@
 // the physics world while it is enabled and its object is active; its layer is its object's.
 //
 // Sizes are in the object's local space and follow its lossy scale (spheres take the largest
-// axis). A body's centre of mass is its object's origin.
+// axis). A body's centre of mass is its object's origin. Moves, scaling and re-parenting are
+// picked up before the next step or query.
 #pragma once
 
 #include <cstdint>

@@ -34,6 +34,8 @@ class Mesh {
   std::vector<Vector3> vertices;
   std::vector<Vector3> normals;
   std::vector<Vector2> uv;
+  // Second coordinates, for a decal: inside 0..1 where it sits, (-1, -1) (the default) elsewhere.
+  std::vector<Vector2> uv2;
   std::vector<Color> colors;
   // Three indices per triangle. Front faces wind so that cross(b - a, c - a) points outwards,
   // which is clockwise as seen from the front in the game's left-handed space.

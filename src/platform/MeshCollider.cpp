@@ -31,6 +31,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vector3& scale,
   if (forBody) {
     auto hull = std::make_unique<btConvexHullShape>(&positions_[0].x, static_cast<int>(positions_.size()),
                                                     static_cast<int>(sizeof(Vector3)));
+    hull->optimizeConvexHull();  // keep only the hull's corners: fewer points to search per contact
     hull->setLocalScaling(ToBt(scale));
     return hull;
   }

@@ -16,6 +16,7 @@ struct Vertex {
   float normal[3];
   float uv[2];
   uint8_t color[4];
+  float uv2[2];
 };
 
 std::unordered_set<Mesh*>& Uploaded() {
@@ -58,6 +59,7 @@ void Upload(Mesh& m) {
     attrib(1, 3, GL_FLOAT, GL_FALSE, offsetof(Vertex, normal));
     attrib(2, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, uv));
     attrib(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(Vertex, color));
+    attrib(4, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, uv2));
     Uploaded().insert(&m);
   } else {
     glBindVertexArray(m.glVao);
@@ -72,7 +74,8 @@ void Upload(Mesh& m) {
     Vector3 nrm = i < m.normals.size() ? m.normals[i] : Vec3::up;
     Vector2 uv = i < m.uv.size() ? m.uv[i] : Vector2(0, 0);
     Color c = i < m.colors.size() ? m.colors[i] : Color::White();
-    v = {{p.x, p.y, p.z}, {nrm.x, nrm.y, nrm.z}, {uv.x, uv.y}, {To8(c.r), To8(c.g), To8(c.b), To8(c.a)}};
+    Vector2 uv2 = i < m.uv2.size() ? m.uv2[i] : Vector2(-1, -1);
+    v = {{p.x, p.y, p.z}, {nrm.x, nrm.y, nrm.z}, {uv.x, uv.y}, {To8(c.r), To8(c.g), To8(c.b), To8(c.a)}, {uv2.x, uv2.y}};
   }
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(Vertex)), data.data(), GL_STATIC_DRAW);
 

@@ -209,6 +209,7 @@ void PhysicsWorld::Remove(Rigidbody* b) {
     bt_->world.removeRigidBody(b->body_.get());
     b->inBulletWorld_ = false;
   }
+  b->body_->setCollisionShape(nullptr);  // the empty shape is this world's
   ClearIgnores(b->body_.get());
   Rigidbody* last = bodies_.back();
   bodies_[b->slot_] = last;
@@ -219,13 +220,10 @@ void PhysicsWorld::Remove(Rigidbody* b) {
 }
 
 void PhysicsWorld::Reshape(Rigidbody* b) {
-  btRigidBody* body = b->body_.get();
-  // The body stays in Bullet (taking it out and back costs allocations); its pairs stay too,
-  // but their contact caches, built for the old shape, go.
-  if (b->inBulletWorld_ && body->getCollisionShape() != &bt_->emptyShape)
-    bt_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(body->getBroadphaseHandle(), &bt_->dispatcher);
-  // Nothing in Bullet may keep pointing at a collider's shape: the collider may die next.
-  body->setCollisionShape(&bt_->emptyShape);
+  // The body stays in Bullet (taking it out and putting it back costs allocations), with no
+  // shape until it is rebuilt before the next step or query: nothing in Bullet may keep
+  // pointing at a collider's shape, as the collider may die next.
+  b->body_->setCollisionShape(&bt_->emptyShape);
   if (b->compound_)
     while (b->compound_->getNumChildShapes() > 0) b->compound_->removeChildShapeByIndex(b->compound_->getNumChildShapes() - 1);
   for (Collider* c : b->attached_) {
@@ -235,6 +233,14 @@ void PhysicsWorld::Reshape(Rigidbody* b) {
   b->parts_.clear();
   b->hasFollowers_ = false;
   b->dirty_ = true;
+}
+
+void PhysicsWorld::Unbuild(Collider* c) {
+  if (c->body_)
+    Reshape(c->body_);
+  else
+    DropObject(c);
+  c->dirty_ = true;
 }
 
 void PhysicsWorld::Refind(btCollisionObject* obj) {
@@ -274,15 +280,18 @@ void PhysicsWorld::Sync() {
   }
 }
 
+Rigidbody* PhysicsWorld::FindBody(const Collider* c) const {
+  if (!c->canMove()) return nullptr;
+  for (const Transform* t = &c->transform(); t; t = t->parent()) {
+    Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>();
+    if (rb && rb->world_ == this) return rb;
+  }
+  return nullptr;
+}
+
 void PhysicsWorld::Resolve(Collider* c) {
   c->needsResolve_ = false;
-  Rigidbody* want = nullptr;
-  if (c->canMove()) {
-    for (Transform* t = &c->transform(); t && !want; t = t->parent()) {
-      Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>();
-      if (rb && rb->world_ == this) want = rb;
-    }
-  }
+  Rigidbody* want = FindBody(c);
   if (want == c->body_) return;
   if (c->body_)
     Detach(c);
@@ -306,8 +315,7 @@ void PhysicsWorld::Detach(Collider* c) {
 
 bool PhysicsWorld::EnsureShape(Collider* c, bool forBody) {
   Vector3 scale = c->transform().lossyScale();
-  if (c->shape_ && !c->shapeStale_ && scale == c->builtScale_ && forBody == c->builtForBody_) return true;
-  if (!c->shape_ && !c->shapeStale_ && scale == c->builtScale_ && forBody == c->builtForBody_) return false;
+  if (!c->shapeStale_ && scale == c->builtScale_ && forBody == c->builtForBody_) return c->shape_ != nullptr;
   c->shape_.reset();
   c->shape_ = c->BuildShape(scale, forBody, c->offset_);
   c->shapeStale_ = false;
@@ -416,12 +424,17 @@ void PhysicsWorld::Rebuild(Rigidbody* b) {
   } else {
     b->ApplyKind();
     btBroadphaseProxy* proxy = body->getBroadphaseHandle();
+    bool wasPaired = proxy->m_collisionFilterMask != 0;
     proxy->m_collisionFilterGroup = group;
     proxy->m_collisionFilterMask = mask;
-    if (mask == 0)
-      bt_->broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, &bt_->dispatcher);
-    else
+    btOverlappingPairCache* pairs = bt_->broadphase.getOverlappingPairCache();
+    if (mask == 0) {
+      if (wasPaired) pairs->removeOverlappingPairsContainingProxy(proxy, &bt_->dispatcher);
+    } else {
+      // The pairs' contact handlers were chosen for the old shapes.
+      if (wasPaired) pairs->cleanProxyFromPairs(proxy, &bt_->dispatcher);
       Refind(body);
+    }
   }
   for (Collider* c : b->attached_) ApplyIgnores(c);
 }
@@ -440,6 +453,12 @@ void PhysicsWorld::PushStatic(Collider* c) {
   const Transform& t = c->transform();
   uint64_t v = t.version();
   if (v == c->syncedVersion_) return;
+  // Moved, maybe under a body.
+  Resolve(c);
+  if (c->body_) {
+    Rebuild(c->body_);
+    return;
+  }
   if (t.lossyScale() != c->builtScale_) {
     BuildStatic(c);
     return;
@@ -451,9 +470,18 @@ void PhysicsWorld::PushStatic(Collider* c) {
 
 void PhysicsWorld::PushBody(Rigidbody* b) {
   const Transform& t = b->transform();
-  // A collider below the body that moved or was scaled relative to it changes the shape.
-  for (Collider* c : b->attached_) {
+  // A collider below the body that moved, was scaled or was re-parented relative to it
+  // changes the shape.
+  for (size_t i = 0; i < b->attached_.size(); ++i) {
+    Collider* c = b->attached_[i];
     if (c->gameObject() == b->gameObject() || c->syncedVersion_ == VersionBelow(c->transform(), t)) continue;
+    Resolve(c);
+    if (c->body_ != b) {
+      if (c->body_)
+        Rebuild(c->body_);
+      else
+        BuildStatic(c);
+    }
     Rebuild(b);
     return;
   }

@@ -83,9 +83,12 @@ class PhysicsWorld : public EngineSystem {
   // Its colliders or kind changed: no shape until rebuilt before the next step or query.
   void Reshape(Rigidbody* b);
   void Refind(btCollisionObject* obj);
+  // Its shape is about to change: nothing in Bullet may point at the old one.
+  void Unbuild(Collider* c);
 
   // Brings Bullet up to date with the scene; runs before every step and query.
   void Sync();
+  Rigidbody* FindBody(const Collider* c) const;  // the nearest enabled body at or above it
   void Resolve(Collider* c);
   void Detach(Collider* c);
   bool EnsureShape(Collider* c, bool forBody);

@@ -7,6 +7,7 @@
 #include "platform/Screenshot.h"
 #include "platform/Time.h"
 #include "platform/UiDraw.h"
+#include "platform/VrRuntime.h"
 #include "platform/Window.h"
 
 namespace {
@@ -45,7 +46,8 @@ Color Renderer::FramePixel(int x, int y) const {
 
 void Renderer::Render() {
   if (!gl_) return;
-  RendererGL::Options options{stereo, eyeSeparation, msaaSamples};
+  // Side by side for the headset whenever its runtime has stereo on.
+  RendererGL::Options options{stereo || VrRuntime::Current().stereoEnabled(), eyeSeparation, msaaSamples};
   gl_->BeginFrame();
   gl_->DrawScene(options);
 }

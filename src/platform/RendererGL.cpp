@@ -671,8 +671,11 @@ struct RendererGL::Impl {
     glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo ? msaaFbo : sceneFbo);
     glViewport(0, 0, w, h);
 
+    // By depth, equal depths in the order they were enabled. Insertion sort: a handful of
+    // cameras, and std::stable_sort would allocate every frame.
     cameras.assign(Camera::allCameras().begin(), Camera::allCameras().end());
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (size_t i = 1; i < cameras.size(); ++i)
+      for (size_t j = i; j > 0 && cameras[j]->depth < cameras[j - 1]->depth; --j) std::swap(cameras[j], cameras[j - 1]);
     if (cameras.empty()) {
       SetState(blend, cull, true, depthTest);
       glClearColor(0, 0, 0, 1);

@@ -45,7 +45,7 @@ Vector3 Rigidbody::velocity() const { return FromBt(body_->getLinearVelocity());
 
 void Rigidbody::SetVelocity(const Vector3& v) {
   if (kinematic_) return;
-  body_->setLinearVelocity(ToBt(v) * body_->getLinearFactor());
+  body_->setLinearVelocity(ToBt(v));
   body_->activate();
 }
 
@@ -125,10 +125,10 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
       body_->applyCentralForce(f * mass_);
       break;
     case ForceMode::Impulse:
-      body_->setLinearVelocity(body_->getLinearVelocity() + f * body_->getLinearFactor() / mass_);
+      body_->setLinearVelocity(body_->getLinearVelocity() + f / mass_);
       break;
     case ForceMode::VelocityChange:
-      body_->setLinearVelocity(body_->getLinearVelocity() + f * body_->getLinearFactor());
+      body_->setLinearVelocity(body_->getLinearVelocity() + f);
       break;
   }
   // A push on a sleeping body is lost unless it wakes first.

@@ -82,7 +82,6 @@ class Rigidbody : public Behaviour {
 
  private:
   friend class PhysicsWorld;
-  friend class Collider;
   void ApplyKind();
   void ApplyMass();
   void ApplyDamping();

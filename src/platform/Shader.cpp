@@ -56,12 +56,14 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec2 aUV2;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec3 vLocal;
 out vec2 vUV;
+out vec2 vUV2;
 out vec4 vColor;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
@@ -69,8 +71,37 @@ void main() {
   vNormal = uNormalMatrix * aNormal;
   vLocal = aPosition;
   vUV = aUV;
+  vUV2 = aUV2;
   vColor = aColor;
   gl_Position = uViewProj * world;
+}
+)";
+
+// Sun, sky ambient and up to four point lights on a surface, then fog; shared by the lit
+// surfaces and the planes.
+const char* kLighting = R"(
+vec3 ShadeSurface(vec3 albedo, vec3 normal, vec3 worldPos, float gloss) {
+  vec3 n = normalize(gl_FrontFacing ? normal : -normal);
+  vec3 toEye = normalize(uCameraPos.xyz - worldPos);
+  vec3 light = mix(uAmbientGround.rgb, uAmbientSky.rgb, n.y * 0.5 + 0.5);
+  vec3 spec = vec3(0.0);
+  if (uSunDir.w > 0.5) {
+    float ndl = max(dot(n, uSunDir.xyz), 0.0);
+    light += uSunColor.rgb * ndl;
+    vec3 h = normalize(uSunDir.xyz + toEye);
+    spec += uSunColor.rgb * pow(max(dot(n, h), 0.0), mix(8.0, 128.0, gloss)) * gloss * ndl;
+  }
+  int count = int(uSkyParams.w + 0.5);
+  for (int i = 0; i < 4; ++i) {
+    if (i >= count) break;
+    vec3 d = uPointPos[i].xyz - worldPos;
+    float dist = length(d);
+    float range = max(uPointPos[i].w, 1e-3);
+    float fall = clamp(1.0 - (dist * dist) / (range * range), 0.0, 1.0);
+    light += uPointColor[i].rgb * max(dot(n, d / max(dist, 1e-4)), 0.0) * fall * fall;
+  }
+  vec3 c = albedo * light + spec;
+  return mix(uFogColor.rgb, c, FogFactor(length(worldPos - uCameraPos.xyz)));
 }
 )";
 
@@ -91,27 +122,36 @@ void main() {
   base.rgb *= _TintColor.rgb;
   vec4 decal = texture(_Decal, vUV);
   base.rgb = mix(base.rgb, decal.rgb, decal.a);
-  vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
-  vec3 toEye = normalize(uCameraPos.xyz - vWorldPos);
-  vec3 light = mix(uAmbientGround.rgb, uAmbientSky.rgb, n.y * 0.5 + 0.5);
-  vec3 spec = vec3(0.0);
-  if (uSunDir.w > 0.5) {
-    float ndl = max(dot(n, uSunDir.xyz), 0.0);
-    light += uSunColor.rgb * ndl;
-    vec3 h = normalize(uSunDir.xyz + toEye);
-    spec += uSunColor.rgb * pow(max(dot(n, h), 0.0), mix(8.0, 128.0, _Glossiness)) * _Glossiness * ndl;
+  fragColor = vec4(ShadeSurface(base.rgb, vNormal, vWorldPos, _Glossiness), base.a);
+}
+)";
+
+// Planes: the paint (pattern × "_Color" × "_TintColor") covers the parts whose vertex alpha
+// is 1; the rest keep their vertex colour (glass, metal). The emblem in "_Decal" sits where
+// the second texture coordinates fall inside 0..1 (wing tops, fins).
+const char* kPlaneFragment = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUV;
+in vec2 vUV2;
+in vec4 vColor;
+uniform vec4 _Color;
+uniform vec4 _TintColor;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_ST;
+uniform sampler2D _Decal;
+uniform float _Glossiness;
+out vec4 fragColor;
+void main() {
+  vec3 paint = SampleTiled(_MainTex, vUV, _MainTex_ST).rgb * _Color.rgb * _TintColor.rgb;
+  vec3 albedo = mix(vColor.rgb, paint, vColor.a);
+  if (all(greaterThanEqual(vUV2, vec2(0.0))) && all(lessThanEqual(vUV2, vec2(1.0)))) {
+    vec4 decal = texture(_Decal, vUV2);
+    albedo = mix(albedo, decal.rgb, decal.a);
   }
-  int count = int(uSkyParams.w + 0.5);
-  for (int i = 0; i < 4; ++i) {
-    if (i >= count) break;
-    vec3 d = uPointPos[i].xyz - vWorldPos;
-    float dist = length(d);
-    float range = max(uPointPos[i].w, 1e-3);
-    float fall = clamp(1.0 - (dist * dist) / (range * range), 0.0, 1.0);
-    light += uPointColor[i].rgb * max(dot(n, d / max(dist, 1e-4)), 0.0) * fall * fall;
-  }
-  vec3 c = base.rgb * light + spec;
-  fragColor = vec4(mix(uFogColor.rgb, c, FogFactor(length(vWorldPos - uCameraPos.xyz))), base.a);
+  // Glass and metal shine more than paint.
+  float gloss = mix(0.8, _Glossiness, vColor.a);
+  fragColor = vec4(ShadeSurface(albedo, vNormal, vWorldPos, gloss), 1.0);
 }
 )";
 
@@ -310,7 +350,7 @@ struct Library {
   std::vector<const Shader*> all;
 
   // `defines` go right after the version line, where GLSL wants them.
-  Shader& Add(std::string name, const char* vertex, const char* fragment, const char* defines = "") {
+  Shader& Add(std::string name, const char* vertex, const std::string& fragment, const char* defines = "") {
     auto s = std::make_unique<Shader>();
     s->name = std::move(name);
     s->index = static_cast<int>(owned.size());
@@ -322,9 +362,12 @@ struct Library {
   }
 
   Library() {
-    Shader& lit = Add("Contrail/Lit", kMeshVertex, kLitFragment);
+    Shader& lit = Add("Contrail/Lit", kMeshVertex, std::string(kLighting) + kLitFragment);
     lit.properties = {Colour("_Color", Color::White()), Colour("_TintColor", Color::White()), Tex("_MainTex"),
                       Tiling("_MainTex_ST"), Tex("_Decal", DefaultTexture::Clear), Float("_Glossiness", 0.3f)};
+
+    Shader& plane = Add("Contrail/Plane", kMeshVertex, std::string(kLighting) + kPlaneFragment);
+    plane.properties = lit.properties;
 
     Shader& unlit = Add("Contrail/Unlit", kMeshVertex, kUnlitFragment);
     unlit.properties = {Colour("_Color", Color::White()), Tex("_MainTex"), Tiling("_MainTex_ST")};

@@ -28,6 +28,7 @@ std::unique_ptr<btCollisionShape> TerrainCollider::BuildShape(const Vector3& sca
   auto shape = std::make_unique<btHeightfieldTerrainShape>(f.width, f.depth, f.heights.data(), *lo, *hi, 1, false);
   Vector3 s{std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
   shape->setLocalScaling(btVector3(f.cellSize * s.x, s.y, f.cellSize * s.z));
+  shape->buildAccelerator();  // height bounds per chunk of cells: rays skip the chunks they pass over
   // Bullet centres the field on its bounds; ours starts at the object's position.
   offset = Vector3(0.5f * static_cast<float>(f.width - 1) * f.cellSize * s.x, 0.5f * (*lo + *hi) * s.y,
                    0.5f * static_cast<float>(f.depth - 1) * f.cellSize * s.z);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/Debug.h"
@@ -86,6 +87,8 @@ void Window::SaveSize() const {
   if (sizeFile_.empty()) return;
   // Written beside and renamed over, so a crash mid-write never leaves half a file.
   std::string temp = sizeFile_ + ".tmp";
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(sizeFile_).parent_path(), ec);
   {
     std::ofstream out(temp, std::ios::trunc);
     if (!out) return;
@@ -102,6 +105,8 @@ void Window::SetFullscreen(bool on) {
     Screen::fullScreen = fullscreen_;
     return;
   }
+  // Not every window manager (or none, under Xvfb) gives the old size back by itself.
+  if (!on) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
   fullscreen_ = on;
   Screen::fullScreen = on;
   UpdateSize();
@@ -130,6 +135,8 @@ void Window::OnEvent(const void* sdlEvent) {
       if (e.window.windowID != SDL_GetWindowID(window_)) break;
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) minimized_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_RESTORED) minimized_ = false;
       break;
     case SDL_KEYDOWN: {
       if (e.key.repeat) break;

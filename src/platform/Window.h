@@ -36,6 +36,8 @@ class Window {
   bool fullscreen() const { return fullscreen_; }
   void SetFullscreen(bool on);
   bool closeRequested() const { return closeRequested_; }
+  // Minimised windows count as the app being paused.
+  bool minimized() const { return minimized_; }
   bool vsync() const { return vsync_; }
   int refreshRate() const;  // Hz of the display the window is on; 60 when unknown
   // Applies a change the game made to Screen::fullScreen.
@@ -56,6 +58,7 @@ class Window {
   int windowedWidth_ = 0, windowedHeight_ = 0;
   bool fullscreen_ = false;
   bool closeRequested_ = false;
+  bool minimized_ = false;
   bool vsync_ = false;
   std::string sizeFile_;
 };

@@ -130,6 +130,7 @@ TEST_F(PhysicsScene, ChildCollidersJoinTheParentsBody) {
   BoxCollider* left = wing("WingL", -2);
   BoxCollider* right = wing("WingR", 2);
   auto* leftLog = left->gameObject()->AddComponent<Recorder>();
+  EXPECT_EQ(left->attachedRigidbody(), body);
 
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({2, 10, 0}, Vec3::down, 20, hit));
@@ -196,6 +197,29 @@ TEST_F(PhysicsScene, TriggerOnASolidBodyRidesAlongAndReportsToBoth) {
   StepFixed(20);  // now the body's own box hits the post
   EXPECT_EQ(postLog->collisions.size(), 1u);
   EXPECT_LT(plane->transform().position().z, 4.1f);
+}
+
+TEST_F(PhysicsScene, ReparentedCollidersChangeBodies) {
+  Rigidbody* body = Ball("Body", {0, 0, 0});
+  BoxCollider* crate = Box("Crate", {0, 0, 5}, {1, 1, 1});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 10, 5}, Vec3::down, 20, hit));
+  EXPECT_EQ(hit.rigidbody, nullptr);
+
+  crate->transform().SetParent(&body->transform());
+  ASSERT_TRUE(Physics::Raycast({0, 10, 5}, Vec3::down, 20, hit));
+  EXPECT_EQ(hit.collider, crate);
+  EXPECT_EQ(hit.rigidbody, body);
+  body->SetVelocity({3, 0, 0});
+  StepFixed(10);
+  EXPECT_NEAR(crate->transform().position().x, 0.6f, 1e-3f);  // carried along
+
+  crate->transform().SetParent(nullptr);
+  ASSERT_TRUE(Physics::Raycast({0.6f, 10, 5}, Vec3::down, 20, hit));
+  EXPECT_EQ(hit.collider, crate);
+  EXPECT_EQ(hit.rigidbody, nullptr);
+  StepFixed(10);
+  EXPECT_NEAR(crate->transform().position().x, 0.6f, 1e-3f);  // left behind
 }
 
 }  // namespace

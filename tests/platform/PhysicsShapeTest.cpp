@@ -92,6 +92,10 @@ TEST_F(PhysicsScene, MeshIsExactWhenStaticAndItsHullOnABody) {
   ASSERT_TRUE(Physics::Raycast({1, 10, 0}, Vec3::down, 100, hit));
   EXPECT_NEAR(hit.normal.x, std::sqrt(0.5f), 1e-3f);
   EXPECT_NEAR(hit.normal.y, std::sqrt(0.5f), 1e-3f);
+  // A new mesh replaces the old one at once (the old points are gone).
+  tent->SetMesh({{-2, 3, -2}, {2, 3, -2}, {2, 3, 2}, {-2, 3, 2}}, {0, 1, 2, 0, 2, 3});
+  EXPECT_NEAR(DownHit({1, 10, 0}), 3.0f, 1e-3f);
+  tent->SetMesh(points, triangles);
 
   // Moving with a body the same mesh is solid: it lands on the ground on its base.
   Ground();

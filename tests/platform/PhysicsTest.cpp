@@ -34,6 +34,27 @@ TEST_F(PhysicsScene, TriggerEntryIsReportedOncePerVisitToBothSides) {
   EXPECT_EQ(ballLog->triggers.size(), 2u);
 }
 
+TEST_F(PhysicsScene, ColliderSwitchedOffAndOnInsideATriggerEntersAgain) {
+  BoxCollider* ring = Box("Ring", {0, 0, 0}, {4, 4, 4}, true);
+  auto* ringLog = ring->gameObject()->AddComponent<Recorder>();
+  // Frozen and still, as a plane waiting for its respawn: nothing moves to make the
+  // broadphase look again, yet switching the collider back on must pair it anew.
+  Rigidbody* plane = Ball("Plane", {0, 0, 0});
+  plane->SetKinematic(true);
+  StepFixed(3);
+  ASSERT_EQ(ringLog->triggers.size(), 1u);
+  ColliderOf(plane)->SetEnabled(false);
+  StepFixed(3);
+  ColliderOf(plane)->SetEnabled(true);
+  StepFixed(3);
+  EXPECT_EQ(ringLog->triggers.size(), 2u);
+  plane->SetKinematic(false);  // switching kind is no new entry
+  StepFixed(3);
+  plane->SetKinematic(true);
+  StepFixed(3);
+  EXPECT_EQ(ringLog->triggers.size(), 2u);
+}
+
 TEST_F(PhysicsScene, MovingTriggerEntersStaticSolidAndPassesThrough) {
   BoxCollider* wall = Box("Wall", {0, 0, 5}, {4, 4, 1});
   auto* wallLog = wall->gameObject()->AddComponent<Recorder>();

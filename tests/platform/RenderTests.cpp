@@ -157,6 +157,47 @@ TEST_F(RenderTest, FadeSphereShowsItsPictureAtTexLerpOne) {
   EXPECT_LT(Brightness(Centre()), 0.02f);
 }
 
+TEST_F(RenderTest, ProgressBarFillsFromTheLeftUpToItsProgress) {
+  MeshRenderer* bar = Box({0, 0, 1.5f}, "Contrail/Progress", Color::White());
+  bar->mesh = Primitives::Quad(2, 2);
+  Material* m = bar->material();
+  m->SetFloat("_Progress", 0.5f);
+  Frame();
+  Color left = renderer->FramePixel(29, kHeight / 2), right = renderer->FramePixel(67, kHeight / 2);  // a quarter in, three quarters in
+  EXPECT_GT(Brightness(left), 0.9f);
+  EXPECT_LT(Brightness(right), 0.3f);
+  EXPECT_GT(Brightness(right), 0.05f) << "the empty part shows, dimmed";
+  m->SetFloat("_Progress", 1.0f);
+  Frame();
+  EXPECT_GT(Brightness(renderer->FramePixel(67, kHeight / 2)), 0.9f);
+}
+
+TEST_F(RenderTest, LockOnRingGrowsWithItsTargetAndTakesItsColour) {
+  MeshRenderer* marker = Box({0, 0, 1.5f}, "Contrail/LockOn");
+  marker->mesh = Primitives::Quad(1, 1);
+  Material* m = marker->material();
+  m->SetColor("_CircleColor", Color::Red());
+  m->SetColor("_SquareColor", Color::Clear());
+  // The ring's radius in pixels: where the row through the middle is reddest.
+  auto ringRadius = [&] {
+    int best = kWidth / 2;
+    for (int x = kWidth / 2; x < kWidth; ++x)
+      if (renderer->FramePixel(x, kHeight / 2).r > renderer->FramePixel(best, kHeight / 2).r) best = x;
+    return best - kWidth / 2;
+  };
+  m->SetFloat("_cTarget", 6.0f);
+  Frame();
+  int locking = ringRadius();
+  EXPECT_LT(Brightness(Centre()), 0.02f) << "a ring, empty in the middle";
+  m->SetFloat("_cTarget", 10.0f);
+  Frame();
+  int locked = ringRadius();
+  EXPECT_GT(locked, locking + 4);
+  Color ring = renderer->FramePixel(kWidth / 2 + locked, kHeight / 2);
+  EXPECT_GT(ring.r, 0.5f);
+  EXPECT_LT(ring.g, 0.1f);
+}
+
 TEST_F(RenderTest, StoppedParticleSystemIsNoLongerDrawnOnceItsParticlesDie) {
   GameObject* go = GameObject::Create("Puff");
   go->transform().SetPosition({0, 0, 3});

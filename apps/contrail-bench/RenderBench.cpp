@@ -1,0 +1,54 @@
+// The Sandbox drawn at 1280×720 off-screen on the GL renderer, waiting for the GPU at the end
+// of every frame so that the software rasteriser cannot skip work. Reports frames per second
+// and draw calls per frame, with 4× multisampling and without (the argument), and the heap
+// allocations our code makes per warm frame (the goal is 0; the GL driver's own are not seen).
+#include <benchmark/benchmark.h>
+
+#include "AllocationCounter.h"
+#include "content/Content.h"
+#include "platform/Engine.h"
+#include "platform/Renderer.h"
+#include "platform/SceneManager.h"
+#include "platform/Window.h"
+
+namespace {
+void BM_RenderSandbox(benchmark::State& state) {
+  Window::UseOffscreenDriver();
+  WindowOptions options;
+  options.width = 1280;
+  options.height = 720;
+  options.hidden = true;
+  std::string error;
+  auto window = Window::Create(options, error);
+  if (!window) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  double frames = 0, drawCalls = 0, triangles = 0, allocations = 0;
+  {
+    Engine engine;
+    auto* renderer = engine.AddSystem(std::make_unique<Renderer>(*window));
+    renderer->finishEachFrame = true;
+    renderer->msaaSamples = static_cast<int>(state.range(0));
+    RegisterContent();
+    if (!SceneManager::LoadSceneNow("Sandbox")) {
+      state.SkipWithError("no Sandbox scene");
+      return;
+    }
+    for (int i = 0; i < 60; ++i) engine.Step(1.0f / 60.0f);  // the fountain and trail fill up
+    uint64_t before = AllocationCounter::Count();
+    for (auto _ : state) {
+      engine.Step(1.0f / 60.0f);
+      frames += 1;
+      drawCalls += renderer->stats().drawCalls;
+      triangles += renderer->stats().triangles;
+    }
+    allocations = static_cast<double>(AllocationCounter::Count() - before);
+  }
+  state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["draw_calls_per_frame"] = drawCalls / frames;
+  state.counters["triangles_per_frame"] = triangles / frames;
+  state.counters["allocs_per_frame"] = allocations / frames;
+}
+BENCHMARK(BM_RenderSandbox)->ArgName("msaa")->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+}  // namespace

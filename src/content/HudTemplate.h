@@ -1,0 +1,15 @@
+// The battle HUD as a template the arenas place ("BattleHUD"): a screen canvas over the view
+// on a desktop, a world canvas riding on the camera rig with a headset. White figures on dark
+// translucent plates with a light rim, so that it reads over a bright sky and a dark sea.
+#pragma once
+
+class BattleHudUI;
+class Transform;
+
+inline constexpr const char* kBattleHudTemplate = "BattleHUD";
+
+// The template, its pictures and countdown sounds, and the harness's "hud" snapshot section.
+void RegisterBattleHudTemplate();
+// A live copy of the HUD. With a headset it is parented to `cameraRig` (when given) at
+// reading distance in front of the eyes; on a desktop it covers the screen.
+BattleHudUI* PlaceBattleHud(Transform* cameraRig);

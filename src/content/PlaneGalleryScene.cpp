@@ -1,0 +1,68 @@
+#include "content/PlaneGalleryScene.h"
+
+#include "content/CatalogueAssets.h"
+#include "platform/AssetRegistry.h"
+#include "platform/Camera.h"
+#include "platform/Light.h"
+#include "platform/Material.h"
+#include "platform/Mesh.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Primitives.h"
+#include "platform/RenderSettings.h"
+#include "platform/SceneManager.h"
+#include "platform/Texture.h"
+
+namespace {
+struct Show {
+  const char* pattern;
+  Color tint;
+  const char* decal;
+};
+
+void BuildGallery() {
+  RenderSettings::skyTopColor = {0.20f, 0.40f, 0.75f, 1};
+  RenderSettings::skyHorizonColor = {0.75f, 0.84f, 0.92f, 1};
+  RenderSettings::ambientSkyColor = {0.42f, 0.46f, 0.55f, 1};
+  RenderSettings::ambientGroundColor = {0.25f, 0.23f, 0.2f, 1};
+
+  GameObject* sun = GameObject::Create("Sun");
+  sun->transform().SetRotation(Quat::LookRotation(-Vector3(0.5f, 0.8f, -0.35f)));
+  sun->AddComponent<Light>()->intensity = 1.1f;
+
+  GameObject* floor = GameObject::Create("Floor");
+  auto* fr = floor->AddComponent<MeshRenderer>();
+  fr->mesh = Primitives::Box();
+  auto floorMat = Material::Create("Contrail/Lit");
+  floorMat->SetColor({0.45f, 0.47f, 0.5f, 1});
+  fr->SetSharedMaterial(floorMat);
+  floor->transform().SetLocalScale({80, 0.2f, 40});
+  floor->transform().SetPosition({0, -2.2f, 6});
+
+  size_t count = 0;
+  const CataloguePlane* planes = CataloguePlanes(count);
+  const Show shows[2] = {{"solid", {0.85f, 0.12f, 0.1f, 1}, "decal/roundel"}, {"camo", {0.36f, 0.42f, 0.2f, 1}, "decal/star"}};
+  const char* second[] = {"camo", "checkers", "twotone", "checkers"};
+  for (size_t i = 0; i < count; ++i) {
+    for (int row = 0; row < 2; ++row) {
+      GameObject* plane = GameObject::Create(std::string(planes[i].key) + (row ? " b" : " a"));
+      auto* r = plane->AddComponent<MeshRenderer>();
+      r->mesh = AssetRegistry<Mesh>::Find(std::string("mesh/") + planes[i].key);
+      std::string pattern = row ? second[i] : shows[0].pattern;
+      r->SetSharedMaterial(AssetRegistry<Material>::Find(std::string("paint/") + planes[i].key + "_" + pattern));
+      Material* m = r->material();
+      m->SetColor("_TintColor", shows[row].tint);
+      m->SetTexture("_Decal", AssetRegistry<Texture>::Find(shows[row].decal));
+      plane->transform().SetPosition({-18.0f + 12.0f * static_cast<float>(i), 0, row * 14.0f});
+      plane->transform().SetRotation(Quat::Euler(-12, 200, 8));
+    }
+  }
+
+  GameObject* camera = GameObject::Create("Main Camera");
+  camera->tag = "MainCamera";
+  camera->transform().SetPosition({0, 14, -22});
+  camera->transform().LookAt({0, 0, 7});
+  camera->AddComponent<Camera>()->fieldOfView = 55;
+}
+}  // namespace
+
+void RegisterPlaneGalleryScene() { SceneManager::Register("PlaneGallery", 200, BuildGallery); }

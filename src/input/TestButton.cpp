@@ -1,0 +1,6 @@
+#include "input/TestButton.h"
+
+void TestButton::GazeComplete() {
+  const GameManager* gm = GameManager::gm_instance;
+  if (gm && gm->useGazeInput) ClickComplete.Invoke();
+}

@@ -1,0 +1,35 @@
+#include "ui/BattleHudUI.h"
+
+#include <string>
+
+#include "platform/Text.h"
+#include "platform/Tweens.h"
+#include "ui/UiEffect.h"
+
+BattleHudUI* BattleHudUI::bhi_instance = nullptr;
+
+void BattleHudUI::Awake() {
+  if (bhi_instance && bhi_instance != this) {
+    RemoveDuplicate();
+    return;
+  }
+  bhi_instance = this;
+  HudUI::Awake();
+}
+
+void BattleHudUI::OnDestroy() {
+  if (bhi_instance == this) bhi_instance = nullptr;
+  HudUI::OnDestroy();
+}
+
+void BattleHudUI::AddScore(int value, bool isAlly) { UpdateScoreboard(value, isAlly ? allyScore : enemyScore); }
+
+void BattleHudUI::UpdateScoreboard(int value, Score& score) {
+  if (Text* t = score.score.get()) {
+    t->text = std::to_string(value);
+    t->color = score.scoredColor;
+    Tweens::To(
+        t, [t] { return t->color; }, [t](Color c) { t->color = c; }, score.baseColor, kScoreFlashSeconds);
+  }
+  if (UiEffect* effect = score.scoreParticle.get()) effect->Play();
+}
