@@ -1,6 +1,6 @@
 // The chase camera template "camera/chase": a dolly with the camera below it, tagged
 // "MainCamera", carrying the rig (FlightView), the damage grade, a gentle sway, the listener
-// and the music source with the flight music loops.
+// and the music source with the sound bank's battle loops.
 #pragma once
 
 void RegisterChaseCamera();
