@@ -41,3 +41,11 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
   if (std::abs(clip.w) < 1e-6f) return {0, 0, -eye.z};
   return {(clip.x / clip.w * 0.5f + 0.5f) * w, (clip.y / clip.w * 0.5f + 0.5f) * h, -eye.z};
 }
+
+void Camera::ScreenPointToRay(Vector2 pixel, Vector3& origin, Vector3& direction) const {
+  float w = static_cast<float>(std::max(Screen::width, 1)), h = static_cast<float>(std::max(Screen::height, 1));
+  float tanHalf = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+  Vector3 local{(2.0f * pixel.x / w - 1.0f) * tanHalf * (w / h), (2.0f * pixel.y / h - 1.0f) * tanHalf, 1.0f};
+  origin = transform().position();
+  direction = Vec3::Normalized(transform().rotation() * local);
+}

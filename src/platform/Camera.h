@@ -30,6 +30,8 @@ class Camera : public Behaviour {
   // A world point to pixels (origin bottom left, z = distance along the view); z < 0 is
   // behind the camera.
   Vector3 WorldToScreenPoint(const Vector3& world) const;
+  // The ray from the eye through a pixel (origin bottom left) of the view.
+  void ScreenPointToRay(Vector2 pixel, Vector3& origin, Vector3& direction) const;
 
   void OnEnable() final;
   void OnDisable() final;

@@ -4,12 +4,19 @@
 #include <cmath>
 
 #include "platform/BaseInputModule.h"
+#include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/Graphic.h"
 #include "platform/PointerEvents.h"
 
 EventSystem* EventSystem::current = nullptr;
-bool (*EventSystem::screenPointToRay)(Vector2, Vector3&, Vector3&) = nullptr;
+// World-space canvases are hit along the main camera's ray through the pointer.
+bool (*EventSystem::screenPointToRay)(Vector2, Vector3&, Vector3&) = [](Vector2 p, Vector3& o, Vector3& d) {
+  Camera* cam = Camera::main();
+  if (!cam) return false;
+  cam->ScreenPointToRay(p, o, d);
+  return true;
+};
 
 namespace {
 std::vector<EventSystem*>& Enabled() {

@@ -1,7 +1,10 @@
 #include "ui/HudUI.h"
 
+#include <string>
+
 #include "game/GameManager.h"
 #include "input/VR_ButtonDecorator.h"
+#include "plane/PlayableController.h"
 #include "platform/AudioSource.h"
 #include "platform/Button.h"
 #include "platform/CanvasGroup.h"
@@ -10,6 +13,7 @@
 #include "platform/Text.h"
 #include "platform/Tweens.h"
 #include "ui/UiEffect.h"
+#include "weapons/DamageManager.h"
 
 HudUI* HudUI::instance = nullptr;
 
@@ -42,6 +46,25 @@ void HudUI::Awake() {
     group->alpha = 0;
   }
   if (Text* t = countdown.get()) t->transform().SetLocalScale(Vec3::zero);
+  BindPlaneHooks();
+}
+
+// The planes report stats, pickups and pause presses through class-wide hooks, so that they
+// work with or without a HUD; the live HUD answers them.
+void HudUI::BindPlaneHooks() {
+  DamageManager::statDisplays = [this](int currHP, int currARM) {
+    if (Text* t = hpDisplay.txt.get()) t->text = std::to_string(currHP);
+    if (Text* t = armDisplay.txt.get()) t->text = std::to_string(currARM);
+  };
+  PlayableController::hpPlusParticle = [this] {
+    if (UiEffect* e = hpDisplay.plusParticle.get()) e->Play();
+  };
+  PlayableController::armorPlusParticle = [this] {
+    if (UiEffect* e = armDisplay.plusParticle.get()) e->Play();
+  };
+  PlayableController::pauseRequested = [this] {
+    if (auto* pauser = dynamic_cast<MatchPauser*>(pauseMenu.get())) pauser->PauseMatch();
+  };
 }
 
 void HudUI::Start() {
@@ -53,7 +76,13 @@ void HudUI::Start() {
 
 void HudUI::OnDestroy() {
   if (VR_ButtonDecorator* b = settingsButton.get(); b && pauseBinding_) b->ClickComplete.Unsubscribe(pauseBinding_);
-  if (instance == this) instance = nullptr;
+  if (instance == this) {
+    instance = nullptr;
+    DamageManager::statDisplays = nullptr;
+    PlayableController::hpPlusParticle = nullptr;
+    PlayableController::armorPlusParticle = nullptr;
+    PlayableController::pauseRequested = nullptr;
+  }
 }
 
 // A headset player has no pause key at hand: the settings button is how they pause.

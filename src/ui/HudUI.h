@@ -80,6 +80,7 @@ class HudUI : public Behaviour {
 
  private:
   Routine Countdown();
+  void BindPlaneHooks();
   Event<>::Token pauseBinding_ = 0;
   bool isDuplicate_ = false;
 };

@@ -12,6 +12,8 @@
 #include "platform/AudioSource.h"
 #include "platform/Snapshot.h"
 #include "platform/Text.h"
+#include "plane/PlayableController.h"
+#include "weapons/DamageManager.h"
 #include "ui/BattleHudUI.h"
 #include "ui/UiEffect.h"
 
@@ -314,3 +316,21 @@ TEST_F(HudTest, TheSnapshotShowsEveryLabelAndEachWeaponsFillAndLook) {
   EXPECT_EQ(s["space"], "screen");
   EXPECT_EQ(s["settings_shown"], false);
 }
+
+namespace {
+// The planes reach the HUD through class-wide hooks: the live HUD shows their stats and takes
+// their pause presses, and a destroyed HUD leaves nothing behind to call.
+TEST_F(HudTest, PlaneHooksReachTheLiveHudOnly) {
+  ASSERT_TRUE(DamageManager::statDisplays);
+  DamageManager::statDisplays(80, 20);
+  EXPECT_EQ(hud->hpDisplay.txt->text, "80");
+  EXPECT_EQ(hud->armDisplay.txt->text, "20");
+  ASSERT_TRUE(PlayableController::hpPlusParticle);
+  PlayableController::hpPlusParticle();
+  EXPECT_TRUE(hud->hpDisplay.plusParticle->isPlaying());
+  Destroy(hud->gameObject());
+  Step();
+  EXPECT_FALSE(DamageManager::statDisplays);
+  EXPECT_FALSE(PlayableController::pauseRequested);
+}
+}  // namespace
