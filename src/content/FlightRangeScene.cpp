@@ -5,6 +5,7 @@
 
 #include "content/ChaseCamera.h"
 #include "content/PlayerPlaneTemplates.h"
+#include "content/SceneKit.h"
 #include "game/GameManager.h"
 #include "game/GameSnapshot.h"
 #include "plane/FlightView.h"
@@ -96,40 +97,9 @@ void AppendMesh(Mesh& into, const Mesh& part, const Vector3& at, float scale, co
   for (uint32_t index : part.triangles) into.triangles.push_back(base + index);
 }
 
-std::shared_ptr<Material> Lit(const Color& c, float gloss) {
-  auto m = Material::Create("Contrail/Lit");
-  m->SetColor(c);
-  m->SetFloat("_Glossiness", gloss);
-  return m;
-}
-
-GameObject* Shape(const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material, const Vector3& at,
-                  Transform* parent = nullptr) {
-  GameObject* go = GameObject::Create(name, parent);
-  go->transform().SetLocalPosition(at);
-  auto* r = go->AddComponent<MeshRenderer>();
-  r->mesh = std::move(mesh);
-  r->SetSharedMaterial(std::move(material));
-  return go;
-}
-
 void BuildLook() {
-  RenderSettings::skyTopColor = {0.16f, 0.34f, 0.68f, 1};
-  RenderSettings::skyHorizonColor = {0.68f, 0.78f, 0.88f, 1};
-  RenderSettings::skyGroundColor = {0.40f, 0.43f, 0.45f, 1};
-  RenderSettings::ambientSkyColor = {0.38f, 0.44f, 0.54f, 1};
-  RenderSettings::ambientGroundColor = {0.22f, 0.20f, 0.16f, 1};
-  RenderSettings::fog = true;
-  RenderSettings::fogMode = FogMode::Linear;
-  RenderSettings::fogColor = RenderSettings::skyHorizonColor;
-  RenderSettings::fogStartDistance = 250.0f;
-  RenderSettings::fogEndDistance = 1500.0f;
-
-  GameObject* sun = GameObject::Create("Sun");
-  sun->transform().SetRotation(Quat::LookRotation(-Vector3(0.45f, 0.7f, -0.55f)));
-  auto* light = sun->AddComponent<Light>();
-  light->color = {1.0f, 0.95f, 0.86f};
-  light->intensity = 1.05f;
+  // High on the right and behind the view, so each face of a shape gets its own shade.
+  ApplyOutdoorLook({{0.16f, 0.34f, 0.68f, 1}, {0.68f, 0.78f, 0.88f, 1}, {0.40f, 0.43f, 0.45f, 1}, {0.38f, 0.44f, 0.54f, 1}, {0.22f, 0.20f, 0.16f, 1}, 250.0f, 1500.0f, Vector3(0.45f, 0.7f, -0.55f)});
 }
 
 void BuildGround() {

@@ -1,9 +1,9 @@
 #include "content/SandboxScene.h"
 
-#include "content/SandboxUi.h"
-
 #include <cmath>
 
+#include "content/SandboxUi.h"
+#include "content/SceneKit.h"
 #include "platform/Camera.h"
 #include "platform/Light.h"
 #include "platform/Material.h"
@@ -128,42 +128,9 @@ std::shared_ptr<Texture> GroundGrain() {
   return t;
 }
 
-std::shared_ptr<Material> Lit(const Color& c, float gloss) {
-  auto m = Material::Create("Contrail/Lit");
-  m->SetColor(c);
-  m->SetFloat("_Glossiness", gloss);
-  return m;
-}
-
-GameObject* Shape(const std::string& name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
-                  const Vector3& position, Transform* parent = nullptr) {
-  GameObject* go = GameObject::Create(name, parent);
-  if (parent) go->transform().SetLocalPosition(position);
-  else go->transform().SetPosition(position);
-  auto* r = go->AddComponent<MeshRenderer>();
-  r->mesh = std::move(mesh);
-  r->SetSharedMaterial(std::move(material));
-  return go;
-}
-
 void BuildLook() {
-  RenderSettings::skyTopColor = {0.18f, 0.36f, 0.70f, 1};
-  RenderSettings::skyHorizonColor = {0.70f, 0.80f, 0.90f, 1};
-  RenderSettings::skyGroundColor = {0.42f, 0.45f, 0.46f, 1};
-  RenderSettings::ambientSkyColor = {0.36f, 0.42f, 0.52f, 1};
-  RenderSettings::ambientGroundColor = {0.22f, 0.20f, 0.16f, 1};
-  RenderSettings::fog = true;
-  RenderSettings::fogMode = FogMode::Linear;
-  RenderSettings::fogColor = RenderSettings::skyHorizonColor;
-  RenderSettings::fogStartDistance = 40.0f;
-  RenderSettings::fogEndDistance = 220.0f;
-
-  GameObject* sun = GameObject::Create("Sun");
-  // High on the right and behind the view: each face of a box gets its own shade.
-  sun->transform().SetRotation(Quat::LookRotation(-Vector3(0.6f, 0.65f, -0.45f)));
-  auto* light = sun->AddComponent<Light>();
-  light->color = {1.0f, 0.95f, 0.86f};
-  light->intensity = 1.05f;
+  // High on the right and behind the view, so each face of a shape gets its own shade.
+  ApplyOutdoorLook({{0.18f, 0.36f, 0.70f, 1}, {0.70f, 0.80f, 0.90f, 1}, {0.42f, 0.45f, 0.46f, 1}, {0.36f, 0.42f, 0.52f, 1}, {0.22f, 0.20f, 0.16f, 1}, 40.0f, 220.0f, Vector3(0.6f, 0.65f, -0.45f)});
 }
 
 void BuildGround() {
