@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/CatalogueAssets.h"
+#include "content/Effects.h"
 #include "content/Pictures.h"
 #include "content/PlaneGalleryScene.h"
 #include "content/SandboxScene.h"
@@ -15,4 +16,5 @@ void RegisterContent() {
   RegisterSounds();
   RegisterSandboxScene();
   RegisterPlaneGalleryScene();
+  RegisterEffects();
 }
