@@ -211,11 +211,13 @@ GameObject* Explosion() {
   return root;
 }
 
-// A missile or cluster piece going off. Lifetime 1.8 s: fireball 0.75 s, smoke until 1.68 s.
+// A missile or cluster piece going off. Lifetime 1.8 s: fireball 0.7 s, smoke until 1.68 s. The
+// root's duration, 0.5 s, is the time a projectile carrying it as its hit effect is held back
+// before it returns to its pool: long enough for the flash and its light.
 GameObject* ExplosionSmall() {
   GameObject* root = GameObject::Create("fx/explosion_small");
-  auto* ps = AddParticles(root, {.duration = 0.15f, .rate = 60, .bursts = {{0, 4}}, .lifetime = 0.6f, .speed = 5,
-                                 .startSize = 2.4f, .endSize = 5.5f, .startColor = {1, 0.82f, 0.42f, 1},
+  auto* ps = AddParticles(root, {.duration = 0.5f, .bursts = {{0, 5}, {0.05f, 4}, {0.1f, 4}}, .lifetime = 0.6f,
+                                 .speed = 5, .startSize = 2.4f, .endSize = 5.5f, .startColor = {1, 0.82f, 0.42f, 1},
                                  .endColor = {0.5f, 0.14f, 0.04f, 0}, .gravity = -0.1f, .radius = 0.8f,
                                  .maxParticles = 14, .material = EffectMaterials::Flame()});
   Part(root, "Core",
@@ -330,8 +332,8 @@ GameObject* Tracer() {
   head->transform().SetLocalScale({0.22f, 0.22f, 2.4f});
   AddMesh(head, "fx/mesh/round", EffectMaterials::TracerHead());
   Part(visual, "Glow",
-       {.loop = true, .duration = 1, .rate = 60, .lifetime = 0.05f, .startSize = 1.4f, .endSize = 0.9f,
-        .startColor = {1, 0.8f, 0.4f, 0.7f}, .endColor = {1, 0.6f, 0.2f, 0}, .radius = 0.01f,
+       {.loop = true, .duration = 1, .rate = 60, .lifetime = 0.05f, .startSize = 2.0f, .endSize = 1.2f,
+        .startColor = {1, 0.8f, 0.4f, 0.8f}, .endColor = {1, 0.6f, 0.2f, 0}, .radius = 0.01f,
         .space = ParticleSimulationSpace::Local, .maxParticles = 4, .material = EffectMaterials::Glow()});
   AddTrail(root, 0.05f, 0.45f, 0.08f, {1, 0.78f, 0.32f, 0.9f}, {1, 0.45f, 0.1f, 0}, EffectMaterials::Trail(), 0.5f);
   return root;

@@ -74,10 +74,12 @@ class GalleryShot : public Behaviour {
   float last_ = 0;
 };
 
-// The chase view's plane: round a wide circle at fighting speed, burning, firing tracers from
-// both wings and now and then a missile, with the speed lines at full speed.
+// The chase view: a burning plane round a wide circle at fighting speed, speed lines at full
+// rate, firing tracers at a target ahead that sparks where it is hit; a missile then chases the
+// target down and it blows up, to come back for the next round every `kRound` seconds.
 class GalleryDogfight : public Behaviour {
  public:
+  static constexpr float kRound = 4.5f;  // seconds from one target to the next
   struct Round {
     Transform* tracer;
     Vector3 velocity;  // metres per second
@@ -85,45 +87,81 @@ class GalleryDogfight : public Behaviour {
   std::vector<ParticleSystem*> muzzles;
   std::vector<Round> rounds;  // fired in turn
   Transform* missile = nullptr;
+  Transform* target = nullptr;
+  ParticleSystem* hits = nullptr;       // moved to the target for every hit
+  ParticleSystem* explosion = nullptr;  // and this when it goes down
 
   void Update() override {
+    const float dt = Time::deltaTime;
     const float a = Time::time * kChaseSpeed / kChaseRadius;
-    const Vector3 at = kChaseCentre + Vector3(std::cos(a), 0, std::sin(a)) * kChaseRadius;
     forward_ = {-std::sin(a), 0, std::cos(a)};
-    transform().SetPositionAndRotation(at, Quat::LookRotation(forward_) * Quat::Euler(0, 0, -6));
+    const Quaternion heading = Quat::LookRotation(forward_);
+    transform().SetPositionAndRotation(kChaseCentre + Vector3(std::cos(a), 0, std::sin(a)) * kChaseRadius,
+                                       heading * Quat::Euler(0, 0, -6));
+    const float phase = std::fmod(Time::time, kRound);
+    if (phase < lastPhase_) {  // a new round: the target is back, the missile on its rail
+      target->gameObject()->SetActive(true);
+      missileFlying_ = false;
+      Park(missile);
+    }
+    lastPhase_ = phase;
+    const bool alive = target->gameObject()->activeSelf();
+    if (alive) {
+      const Vector3 side = heading * Vector3(7, 2.5f, 48);
+      target->SetPositionAndRotation(transform().position() + side, heading * Quat::Euler(0, 0, 10));
+    }
 
-    shotClock_ += Time::deltaTime;
-    if (shotClock_ >= 0.12f && !rounds.empty() && !muzzles.empty()) {
+    shotClock_ += dt;
+    if (alive && shotClock_ >= 0.12f) {
       shotClock_ = 0;
       ParticleSystem* muzzle = muzzles[shot_ % muzzles.size()];
       muzzle->Stop();
       muzzle->Play();
       Round& r = rounds[shot_ % rounds.size()];
-      r.tracer->SetPositionAndRotation(muzzle->transform().position(), transform().rotation());
-      r.velocity = forward_ * (kChaseSpeed + 320.0f);
-      for (TrailRenderer* trail : r.tracer->gameObject()->GetComponentsInChildren<TrailRenderer>()) trail->Clear();
+      const Vector3 from = muzzle->transform().position();
+      r.tracer->SetPositionAndRotation(from, Quat::LookRotation(target->position() - from));
+      r.velocity = forward_ * kChaseSpeed + Vec3::Normalized(target->position() - from) * 320.0f;
+      Clear(r.tracer);
+      if (shot_ % 3 == 0 && phase > 0.4f) {
+        hits->transform().SetPosition(target->position() + heading * Vector3(0, 0.3f, -2));
+        hits->Stop();
+        hits->Play();
+      }
       ++shot_;
     }
-    for (Round& r : rounds) r.tracer->SetPosition(r.tracer->position() + r.velocity * Time::deltaTime);
+    for (Round& r : rounds) r.tracer->SetPosition(r.tracer->position() + r.velocity * dt);
 
-    missileClock_ += Time::deltaTime;
-    if (missile && missileClock_ >= 3.0f) {
-      missileClock_ = 0;
-      missile->SetPositionAndRotation(transform().TransformPoint({0, -1.2f, 1}), transform().rotation());
-      for (TrailRenderer* trail : missile->gameObject()->GetComponentsInChildren<TrailRenderer>()) trail->Clear();
+    if (alive && !missileFlying_ && phase > 1.2f) {
+      missileFlying_ = true;
+      missile->SetPositionAndRotation(transform().TransformPoint({0, -1.2f, 1}), heading);
+      Clear(missile);
     }
-    if (missile) {
-      // Pulls ahead, weaving a little, as a missile chasing something off to the right would.
-      const Vector3 weave = transform().right() * (std::sin(missileClock_ * 2.2f) * 4.0f + 6.0f * missileClock_);
-      missile->SetPosition(missile->position() + (forward_ * (kChaseSpeed + 55.0f) + weave) * Time::deltaTime);
-      missile->SetRotation(Quat::LookRotation(forward_ * (kChaseSpeed + 55.0f) + weave));
+    if (alive && missileFlying_) {
+      const Vector3 to = target->position() - missile->position();
+      const Vector3 v = forward_ * kChaseSpeed + Vec3::Normalized(to) * 45.0f;
+      missile->SetPositionAndRotation(missile->position() + v * dt, Quat::LookRotation(v));
+      if (Vec3::Magnitude(to) < 3.0f) {
+        explosion->transform().SetPosition(target->position());
+        explosion->Stop();
+        explosion->Play();
+        target->gameObject()->SetActive(false);
+        Park(missile);
+      }
     }
   }
   const Vector3& forward() const { return forward_; }
 
  private:
+  static void Clear(Transform* t) {
+    for (TrailRenderer* trail : t->gameObject()->GetComponentsInChildren<TrailRenderer>()) trail->Clear();
+  }
+  static void Park(Transform* t) {
+    t->SetPosition({0, -5000, 0});
+    Clear(t);
+  }
   Vector3 forward_{0, 0, 1};
-  float shotClock_ = 0, missileClock_ = 0;
+  float shotClock_ = 0, lastPhase_ = 0;
+  bool missileFlying_ = false;
   size_t shot_ = 0;
 };
 
@@ -253,9 +291,12 @@ GalleryDogfight* BuildChase() {
     flash->transform().SetLocalPosition({side * 1.8f, -0.1f, 2.6f});
     fight->muzzles.push_back(flash->GetComponent<ParticleSystem>());
   }
-  for (int i = 0; i < 16; ++i) fight->rounds.push_back({&Spawn("fx/tracer", {0, -5000, 0})->transform(), Vec3::zero});
-  fight->missile = &Spawn("fx/missile", {0, -5000, 0})->transform();
-
+  const Vector3 away{0, -5000, 0};
+  for (int i = 0; i < 16; ++i) fight->rounds.push_back({&Spawn("fx/tracer", away)->transform(), Vec3::zero});
+  fight->missile = &Spawn("fx/missile", away)->transform();
+  fight->target = &StandInPlane("Target plane", {0.2f, 0.35f, 0.9f, 1})->transform();
+  fight->hits = Spawn("fx/hit_sparks", away)->GetComponent<ParticleSystem>();
+  fight->explosion = Spawn("fx/explosion", away)->GetComponent<ParticleSystem>();
   return fight;
 }
 
