@@ -2,6 +2,7 @@
 
 #include "content/CatalogueAssets.h"
 #include "content/FlightRangeScene.h"
+#include "content/Effects.h"
 #include "content/MainMenuScene.h"
 #include "content/Pictures.h"
 #include "content/PlaneGalleryScene.h"
@@ -23,4 +24,5 @@ void RegisterContent() {
   RegisterUiTestScene();
   RegisterStartupScene();
   RegisterMainMenuScene();
+  RegisterEffects();
 }
