@@ -26,3 +26,11 @@ void DamageManager::ResetStats() {
 void DamageManager::UpdateStatDisplays() {
   if (statDisplays) statDisplays(currHP, currARM);
 }
+
+void DamageManager::ApplyDamage(int, float, float, float, PlaneManager*) {}
+void DamageManager::PlayHitSound() {}
+void DamageManager::PlayOnFireParticle() {}
+void DamageManager::OnDead(PlaneManager*) {}
+void DamageManager::DeadFX() {}
+void DamageManager::AttemptAISteering() {}
+void DamageManager::OnCollisionEnter(const Collision&) {}

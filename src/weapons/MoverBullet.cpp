@@ -1,0 +1,3 @@
+#include "weapons/MoverBullet.h"
+
+void MoverBullet::Move() {}
