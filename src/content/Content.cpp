@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/ArenaScenes.h"
 #include "content/CatalogueAssets.h"
 #include "content/Pictures.h"
 #include "content/PlaneGalleryScene.h"
@@ -13,4 +14,5 @@ void RegisterContent() {
   RegisterCatalogueAssets();
   RegisterSandboxScene();
   RegisterPlaneGalleryScene();
+  RegisterArenaScenes();
 }
