@@ -7,6 +7,7 @@
 #include "content/MainMenuScene.h"
 #include "content/Pictures.h"
 #include "content/PlaneGalleryScene.h"
+#include "content/ProjectileTemplates.h"
 #include "content/SandboxScene.h"
 #include "content/Sounds.h"
 #include "content/StartupScene.h"
@@ -19,6 +20,7 @@ void RegisterContent() {
   RegisterPictures();
   RegisterCatalogueAssets();
   RegisterSounds();
+  RegisterProjectileTemplates();
   RegisterFlightRange();
   RegisterSandboxScene();
   RegisterPlaneGalleryScene();
