@@ -292,23 +292,17 @@ void AddCloudSea() {
       float lump = 180.0f * billow * Noise::SmoothStep(kOuter, kOuter * 0.4f, r);
       mesh->vertices.push_back({x, kCloudSea + lump, z});
       // Troughs between the billows lie in their own shade.
-      float shade = 0.74f + 0.26f * Noise::SmoothStep(0.02f, 0.35f, billow);
+      float shade = 0.60f + 0.26f * Noise::SmoothStep(0.02f, 0.35f, billow);
       mesh->colors.push_back({shade * 0.97f, shade * 0.98f, shade, 1});
     }
   auto at = [](size_t ring, int i) { return static_cast<uint32_t>(ring * kSegments + static_cast<size_t>((i + kSegments) % kSegments)); };
   for (size_t k = 0; k + 1 < radii.size(); ++k)
     for (int i = 0; i < kSegments; ++i) {
       uint32_t a = at(k, i), b = at(k, i + 1), c = at(k + 1, i), d = at(k + 1, i + 1);
-      mesh->triangles.insert(mesh->triangles.end(), {a, b, c, b, d, c});
+      mesh->triangles.insert(mesh->triangles.end(), {a, c, b, b, c, d});  // facing up
     }
   mesh->RecalculateNormals();
-  // Wind so that the deck faces up, whichever way the rings run.
-  for (size_t t = 0; t < mesh->triangles.size(); t += 3) {
-    Vector3 p0 = mesh->vertices[mesh->triangles[t]], p1 = mesh->vertices[mesh->triangles[t + 1]],
-            p2 = mesh->vertices[mesh->triangles[t + 2]];
-    if (glm::cross(p1 - p0, p2 - p0).y < 0) std::swap(mesh->triangles[t + 1], mesh->triangles[t + 2]);
-  }
-  mesh->RecalculateNormals();
+  mesh->MarkModified();
   GameObject* go = GameObject::Create("Cloud Sea");
   auto* r = go->AddComponent<MeshRenderer>();
   r->mesh = mesh;
@@ -324,7 +318,7 @@ void BuildAltitudeArena() {
       .ambientSky = {0.50f, 0.56f, 0.68f},
       .ambientGround = {0.36f, 0.33f, 0.30f},
       .fogStart = 1500.0f,
-      .fogEnd = 14000.0f,
+      .fogEnd = 10000.0f,
       .towardsSun = {0.80f, 0.58f, 0.12f},
       .sunColor = {1.0f, 0.96f, 0.88f},
       .sunIntensity = 1.1f,
