@@ -3,7 +3,11 @@
 #include <chrono>
 #include <cstdio>
 
+#include "audio/AudioGroupManager.h"
 #include "content/Content.h"
+#include "game/GameInitializer.h"
+#include "game/GameManager.h"
+#include "game/OverlaySphere.h"
 #include "platform/Application.h"
 #include "platform/AudioSystem.h"
 #include "platform/DataPath.h"
@@ -127,6 +131,7 @@ bool Session::Begin() {
   input->BeginFrame();
 
   RegisterContent();
+  if (!cl_.battle.empty()) return SceneManager::LoadSceneNow("Startup") && StartBattle();
   std::string first = cl_.scene;
   if (first.empty()) {
     auto names = SceneManager::Names();
@@ -137,4 +142,59 @@ bool Session::Begin() {
     first = names.front();
   }
   return SceneManager::LoadSceneNow(first);
+}
+
+namespace {
+// The menus' move into a battle: the game audio fades out, and half a second later (the game
+// manager's look at the loaded start-up scene is over by then) `loadingBattle` is set and the
+// arena loads behind the fade sphere showing the battle instructions.
+class CommandLineBattle : public Behaviour {
+ public:
+  void Start() override { StartCoroutine(Transition()); }
+
+ private:
+  Routine Transition() {
+    if (AudioGroupManager* audio = AudioGroupManager::agm_instance) audio->FadeAudio(false, 0.4f);
+    co_await WaitForSeconds(0.5f);
+    GameManager* gm = GameManager::gm_instance;
+    OverlaySphere* sphere = OverlaySphere::os_instance;
+    if (!gm || !sphere) co_return;
+    gm->loadingBattle = true;
+    sphere->StartLoadLevel(0, gm->currentBattleSetup.level, false, true, sphere->battleInstructions);
+  }
+};
+}  // namespace
+
+// The battle set-up filled in from the command line and saved as the hangar's accept does,
+// then the menus' transition. The start-up scene's intro is held back: it would load the
+// main menu instead.
+bool Session::StartBattle() {
+  if (auto* intro = FindObjectOfType<GameInitializer>()) intro->SetEnabled(false);
+  GameManager* gm = GameManager::gm_instance;
+  OverlaySphere* sphere = OverlaySphere::os_instance;
+  if (!gm || !sphere) {
+    std::fprintf(stderr, "contrail: the start-up scene made no game manager or fade sphere\n");
+    return false;
+  }
+  if (!gm->startError.empty()) return true;  // the harness reports it
+  auto index = [](const std::optional<int>& given, int stored, size_t count, const char* what) -> int {
+    const int i = given ? *given : stored;
+    if (i >= 0 && static_cast<size_t>(i) < count) return i;
+    std::fprintf(stderr, "contrail: %s %d is not in the catalogue (0..%zu)\n", what, i, count - 1);
+    return -1;
+  };
+  GameManager::BattleSetup& b = gm->currentBattleSetup;
+  b.level = cl_.battle;
+  if (cl_.allies) b.allyTeamSize = *cl_.allies;
+  if (cl_.enemies) b.enemyTeamSize = *cl_.enemies;
+  if (cl_.goals) b.goalsToWin = *cl_.goals;
+  b.playerPlane = index(cl_.plane, b.playerPlane, gm->planeInventory.size(), "--plane");
+  b.allyTeamIndex = index(cl_.allyTeam, b.allyTeamIndex, gm->teamInventory.size(), "--ally-team");
+  b.enemyTeamIndex = index(cl_.enemyTeam, b.enemyTeamIndex, gm->teamInventory.size(), "--enemy-team");
+  if (b.playerPlane < 0 || b.allyTeamIndex < 0 || b.enemyTeamIndex < 0) return false;
+  b.allyTeamConfig = gm->teamInventory[static_cast<size_t>(b.allyTeamIndex)];
+  b.enemyTeamConfig = gm->teamInventory[static_cast<size_t>(b.enemyTeamIndex)];
+  gm->SaveBattleSetup();
+  GameObject::Create("CommandLineBattle")->AddComponent<CommandLineBattle>();
+  return true;
 }

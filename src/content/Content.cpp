@@ -1,11 +1,14 @@
 #include "content/Content.h"
 
+#include "content/ArenaScenes.h"
+#include "content/BattleArena.h"
 #include "content/CatalogueAssets.h"
-#include "content/FlightRangeScene.h"
 #include "content/Effects.h"
+#include "content/FlightRangeScene.h"
 #include "content/MainMenuScene.h"
 #include "content/Pictures.h"
 #include "content/PlaneGalleryScene.h"
+#include "content/ProjectileTemplates.h"
 #include "content/SandboxScene.h"
 #include "content/Sounds.h"
 #include "content/StartupScene.h"
@@ -18,11 +21,14 @@ void RegisterContent() {
   RegisterPictures();
   RegisterCatalogueAssets();
   RegisterSounds();
+  RegisterProjectileTemplates();
   RegisterFlightRange();
   RegisterSandboxScene();
   RegisterPlaneGalleryScene();
+  RegisterEffects();
   RegisterUiTestScene();
   RegisterStartupScene();
   RegisterMainMenuScene();
-  RegisterEffects();
+  RegisterBattleContent();
+  RegisterArenaScenes();
 }
