@@ -16,8 +16,10 @@
 class BaseInputModule;
 class EventSystem;
 class ParticlePool;
+class ParticlePoolObject;
 class PlaneManager;
 class Template;
+class Transform;
 
 class GameManager : public Behaviour {
  public:
@@ -127,6 +129,10 @@ class GameManager : public Behaviour {
 
   // --- battle (GameManagerBattle.cpp) ------------------------------------------------------
   void SetupBattle();
+  // A plane died; `killer` made the kill, or none for a crash.
+  void PlaneDead(PlaneManager* killer);
+  void SpawnDeathParticle(const Vector3& pos);
+  ParticlePoolObject* SpawnFireParticle(Transform* parent);
   // --- race ----------------------------------------------------------------------------------
   void SetupRace();
   // --- catalogue, saved progress, unlocks (GameManagerProgress.cpp) --------------------------

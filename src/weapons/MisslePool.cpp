@@ -43,6 +43,9 @@ bool MisslePool::CheckPaused(ProjectileBase& p) {
     p.PauseFlight(true, true);
     return true;
   }
+  // A flight frozen by a stop goes on when the battle runs again, with its velocity and trail;
+  // left frozen it would stay out of the pool for the rest of the match.
+  if (!stopped && p.isPaused && p.isActive) p.PauseFlight(false, true);
   return p.isPaused || stopped;
 }
 

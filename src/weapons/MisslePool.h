@@ -17,6 +17,7 @@ class MisslePool : public KorvelObjectPool::Pool {
 
   KorvelObjectPoolObject* InstantiateObject() override;
   void UpdateMissles();
+  // Freezes flying projectiles when the battle stops and releases them when it runs again.
   bool CheckPaused(ProjectileBase& p);
   bool CheckBulletLifetime(const ProjectileBase& p) const;
   bool CheckBulletDistance(const ProjectileBase& p);

@@ -1,0 +1,3 @@
+#include "weapons/Explosion.h"
+
+void Explosion::Start() {}

@@ -1,0 +1,3 @@
+#include "weapons/ExplosionObject.h"
+
+void ExplosionObject::Start() {}
