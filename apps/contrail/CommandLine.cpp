@@ -65,6 +65,17 @@ bool IntRange(const std::string& v, long long lo, long long hi, int& out) {
   return true;
 }
 
+bool IntOption(const std::string& v, long long lo, long long hi, std::optional<int>& out, const char* what,
+               std::string& error) {
+  int n = 0;
+  if (IntRange(v, lo, hi, n)) {
+    out = n;
+    return true;
+  }
+  error = std::string(what) + " (got '" + v + "')";
+  return false;
+}
+
 const std::map<std::string, Option>& Options() {
   static const std::map<std::string, Option> options = {
       {"--headless", {false, [](CommandLine& c, const std::string&, std::string&) { return c.headless = true; }}},
@@ -125,6 +136,30 @@ const std::map<std::string, Option>& Options() {
                     e = "--date needs a calendar day as YYYY-MM-DD (got '" + v + "')";
                     return false;
                   }}},
+      {"--battle", {true, [](CommandLine& c, const std::string& v, std::string& e) {
+                      c.battle = v;
+                      if (v.empty()) e = "--battle needs an arena scene name";
+                      return !v.empty();
+                    }}},
+      {"--allies", {true, [](CommandLine& c, const std::string& v, std::string& e) {
+                      return IntOption(v, 1, 4, c.allies, "--allies needs a side size from 1 to 4", e);
+                    }}},
+      {"--enemies", {true, [](CommandLine& c, const std::string& v, std::string& e) {
+                       return IntOption(v, 1, 4, c.enemies, "--enemies needs a side size from 1 to 4", e);
+                     }}},
+      {"--goals", {true, [](CommandLine& c, const std::string& v, std::string& e) {
+                     return IntOption(v, 1, 1000, c.goals, "--goals needs a number of kills from 1 to 1000", e);
+                   }}},
+      {"--plane", {true, [](CommandLine& c, const std::string& v, std::string& e) {
+                     return IntOption(v, 0, 1000, c.plane, "--plane needs a catalogue plane index, 0 or more", e);
+                   }}},
+      {"--ally-team", {true, [](CommandLine& c, const std::string& v, std::string& e) {
+                         return IntOption(v, 0, 1000, c.allyTeam, "--ally-team needs a catalogue team index, 0 or more", e);
+                       }}},
+      {"--enemy-team", {true, [](CommandLine& c, const std::string& v, std::string& e) {
+                          return IntOption(v, 0, 1000, c.enemyTeam, "--enemy-team needs a catalogue team index, 0 or more",
+                                           e);
+                        }}},
       {"--fps", {true, [](CommandLine& c, const std::string& v, std::string& e) {
                    if (IntRange(v, 1, 1000, c.fps)) return true;
                    e = "--fps needs a whole number from 1 to 1000 (got '" + v + "')";
@@ -188,6 +223,15 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     error = "--record-input would overwrite the --input file '" + cl.inputFile + "'";
     return std::nullopt;
   }
+  const bool battleOptions = cl.allies || cl.enemies || cl.goals || cl.plane || cl.allyTeam || cl.enemyTeam;
+  if (battleOptions && cl.battle.empty()) {
+    error = "--allies, --enemies, --goals, --plane, --ally-team and --enemy-team need --battle LEVEL";
+    return std::nullopt;
+  }
+  if (!cl.battle.empty() && !cl.scene.empty()) {
+    error = "--battle starts from the start-up scene: it does not go with --scene";
+    return std::nullopt;
+  }
   if (cl.headless && cl.offscreen) {
     error = "--headless and --offscreen do not go together: headless runs draw nothing";
     return std::nullopt;
@@ -219,5 +263,13 @@ std::string CommandLineHelp() {
          "  --fullscreen          start in fullscreen (F11 or Alt+Enter toggles)\n"
          "  --audio-out FILE.wav  record the sound of the run (48 kHz stereo) instead of playing it\n"
          "  --headset KIND        none, sim (simulated, mouse turns the head) or openxr;\n"
-         "                        default openxr in a window, none when headless\n";
+         "                        default openxr in a window, none when headless\n"
+         "  --battle LEVEL        start the battle in arena LEVEL (altitude, island) as the menus do;\n"
+         "                        unset choices come from the stored battle set-up:\n"
+         "    --allies N          the player's side, the player included (1..4)\n"
+         "    --enemies N         the enemy side (1..4)\n"
+         "    --goals N           kills a side needs to win\n"
+         "    --plane I           the player's plane, by catalogue index\n"
+         "    --ally-team I       the player's team, by catalogue index\n"
+         "    --enemy-team I      the enemy team, by catalogue index\n";
 }

@@ -30,6 +30,15 @@ struct CommandLine {
   std::string headset;      // --headset none|sim|openxr; empty: openxr in a window, none headless
   std::optional<Application::CalendarDate> date;  // --date YYYY-MM-DD: the device's local date for the run
   bool help = false;        // --help
+  // --battle LEVEL: start that arena's battle as the menus do; the other battle options
+  // override the stored set-up and need --battle.
+  std::string battle;
+  std::optional<int> allies;     // --allies N: the player's side, the player included, 1..4
+  std::optional<int> enemies;    // --enemies N: 1..4
+  std::optional<int> goals;      // --goals N: kills to win, 1 or more
+  std::optional<int> plane;      // --plane I: index of the player's plane in the catalogue
+  std::optional<int> allyTeam;   // --ally-team I: index of the player's team
+  std::optional<int> enemyTeam;  // --enemy-team I: index of the enemy team
 };
 
 // Parses argv; on failure returns nothing and sets `error` to a one-line message.

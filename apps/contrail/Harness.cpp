@@ -66,6 +66,10 @@ bool ValidateRun(const CommandLine& cl, std::string& error) {
     error = "unknown scene '" + cl.scene + "' (scenes: " + known + ")";
     return false;
   }
+  if (!cl.battle.empty() && !SceneManager::Exists(cl.battle)) {
+    error = "unknown arena '" + cl.battle + "' for --battle";
+    return false;
+  }
   if (!cl.inputFile.empty()) {
     std::string why;
     if (!ScriptedInput::Load(cl.inputFile, why)) {

@@ -4,6 +4,9 @@
 #include <cstdio>
 
 #include "content/Content.h"
+#include "game/GameInitializer.h"
+#include "game/GameManager.h"
+#include "game/OverlaySphere.h"
 #include "platform/Application.h"
 #include "platform/AudioSystem.h"
 #include "platform/DataPath.h"
@@ -127,6 +130,7 @@ bool Session::Begin() {
   input->BeginFrame();
 
   RegisterContent();
+  if (!cl_.battle.empty()) return SceneManager::LoadSceneNow("Startup") && StartBattle();
   std::string first = cl_.scene;
   if (first.empty()) {
     auto names = SceneManager::Names();
@@ -137,4 +141,39 @@ bool Session::Begin() {
     first = names.front();
   }
   return SceneManager::LoadSceneNow(first);
+}
+
+// What the menus do before a battle: the set-up filled in and saved, `loadingBattle` set, and
+// the arena loaded behind the fade sphere showing the battle instructions. The start-up
+// scene's intro is held back: it would load the main menu instead.
+bool Session::StartBattle() {
+  if (auto* intro = FindObjectOfType<GameInitializer>()) intro->SetEnabled(false);
+  GameManager* gm = GameManager::gm_instance;
+  OverlaySphere* sphere = OverlaySphere::os_instance;
+  if (!gm || !sphere) {
+    std::fprintf(stderr, "contrail: the start-up scene made no game manager or fade sphere\n");
+    return false;
+  }
+  if (!gm->startError.empty()) return true;  // the harness reports it
+  auto index = [](const std::optional<int>& given, int stored, size_t count, const char* what) -> int {
+    const int i = given ? *given : stored;
+    if (i >= 0 && static_cast<size_t>(i) < count) return i;
+    std::fprintf(stderr, "contrail: %s %d is not in the catalogue (0..%zu)\n", what, i, count - 1);
+    return -1;
+  };
+  GameManager::BattleSetup& b = gm->currentBattleSetup;
+  b.level = cl_.battle;
+  if (cl_.allies) b.allyTeamSize = *cl_.allies;
+  if (cl_.enemies) b.enemyTeamSize = *cl_.enemies;
+  if (cl_.goals) b.goalsToWin = *cl_.goals;
+  b.playerPlane = index(cl_.plane, b.playerPlane, gm->planeInventory.size(), "--plane");
+  b.allyTeamIndex = index(cl_.allyTeam, b.allyTeamIndex, gm->teamInventory.size(), "--ally-team");
+  b.enemyTeamIndex = index(cl_.enemyTeam, b.enemyTeamIndex, gm->teamInventory.size(), "--enemy-team");
+  if (b.playerPlane < 0 || b.allyTeamIndex < 0 || b.enemyTeamIndex < 0) return false;
+  b.allyTeamConfig = gm->teamInventory[static_cast<size_t>(b.allyTeamIndex)];
+  b.enemyTeamConfig = gm->teamInventory[static_cast<size_t>(b.enemyTeamIndex)];
+  gm->SaveBattleSetup();
+  gm->loadingBattle = true;
+  sphere->StartLoadLevel(0, b.level, false, true, sphere->battleInstructions);
+  return true;
 }

@@ -19,6 +19,7 @@ class Session {
   Engine& engine() { return *engine_; }
 
  private:
+  bool StartBattle();
   const CommandLine& cl_;
   std::unique_ptr<Engine> engine_;
 };

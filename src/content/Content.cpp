@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/ArenaScenes.h"
 #include "content/CatalogueAssets.h"
 #include "content/FlightRangeScene.h"
 #include "content/MainMenuScene.h"
@@ -23,4 +24,5 @@ void RegisterContent() {
   RegisterUiTestScene();
   RegisterStartupScene();
   RegisterMainMenuScene();
+  RegisterArenaScenes();
 }

@@ -1,0 +1,79 @@
+// Each battle arena drawn at 1280×720 off-screen from one side's spawn point towards the
+// centre, as the players first see it, waiting for the GPU at the end of every frame. Reports
+// frames per second, draw calls and triangles per frame.
+#include <benchmark/benchmark.h>
+
+#include "content/Content.h"
+#include "game/ArenaManager.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/Renderer.h"
+#include "platform/SceneManager.h"
+#include "platform/Window.h"
+
+namespace {
+const char* const kArenas[] = {"altitude", "island"};
+
+// A camera of our own, so that the figures do not depend on which camera the scene brings.
+void LookFromSpawn(const ArenaManager& arena, bool ally) {
+  for (Camera* c : Camera::allCameras()) c->SetEnabled(false);
+  GameObject* go = GameObject::Create("Bench Camera");
+  go->tag = "MainCamera";  // terrain detail follows the main camera
+  const Transform* spawn = ally ? arena.allyRespawnPoint : arena.enemyRespawnPoint;
+  go->transform().SetPosition(spawn->position());
+  go->transform().LookAt(arena.centerPosition);
+  auto* camera = go->AddComponent<Camera>();
+  camera->nearClipPlane = 1.0f;
+  camera->farClipPlane = 30000.0f;
+}
+
+void BM_RenderArena(benchmark::State& state) {
+  const char* scene = kArenas[state.range(0)];
+  bool ally = state.range(1) == 0;
+  state.SetLabel(std::string(scene) + (ally ? " from the ally spawn" : " from the enemy spawn"));
+  Window::UseOffscreenDriver();
+  WindowOptions options;
+  options.width = 1280;
+  options.height = 720;
+  options.hidden = true;
+  std::string error;
+  auto window = Window::Create(options, error);
+  if (!window) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  double frames = 0, drawCalls = 0, triangles = 0;
+  {
+    Engine engine;
+    engine.AddSystem(std::make_unique<PhysicsWorld>());
+    auto* renderer = engine.AddSystem(std::make_unique<Renderer>(*window));
+    renderer->finishEachFrame = true;
+    RegisterContent();
+    if (!SceneManager::LoadSceneNow(scene) || !ArenaManager::instance) {
+      state.SkipWithError("the arena scene did not load");
+      return;
+    }
+    LookFromSpawn(*ArenaManager::instance, ally);
+    for (int i = 0; i < 10; ++i) engine.Step(1.0f / 60.0f);  // meshes and textures uploaded
+    for (auto _ : state) {
+      engine.Step(1.0f / 60.0f);
+      frames += 1;
+      drawCalls += renderer->stats().drawCalls;
+      triangles += renderer->stats().triangles;
+    }
+  }
+  state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["draw_calls_per_frame"] = drawCalls / frames;
+  state.counters["triangles_per_frame"] = triangles / frames;
+}
+BENCHMARK(BM_RenderArena)
+    ->ArgNames({"arena", "enemy"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+}  // namespace

@@ -1,0 +1,125 @@
+// The arenas' ground is drawn from the same heights the collider uses: on a bumpy field where
+// the diagonal of each cell matters, the drawn surface and the physics surface must agree
+// everywhere, at every detail level's own samples, and chunks must cover the field.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "content/Noise.h"
+#include "content/TerrainLod.h"
+#include "content/TerrainMesh.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Material.h"
+#include "platform/Mesh.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Physics.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/TerrainCollider.h"
+
+namespace {
+// Height of the drawn surface at a local (x, z): the triangle of `mesh` right under it.
+bool MeshHeightAt(const Mesh& mesh, float x, float z, float& height) {
+  for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+    const Vector3& a = mesh.vertices[mesh.triangles[t]];
+    const Vector3& b = mesh.vertices[mesh.triangles[t + 1]];
+    const Vector3& c = mesh.vertices[mesh.triangles[t + 2]];
+    float d = (b.z - c.z) * (a.x - c.x) + (c.x - b.x) * (a.z - c.z);
+    if (std::fabs(d) < 1e-6f) continue;  // skirts stand on edge
+    float wa = ((b.z - c.z) * (x - c.x) + (c.x - b.x) * (z - c.z)) / d;
+    float wb = ((c.z - a.z) * (x - c.x) + (a.x - c.x) * (z - c.z)) / d;
+    float wc = 1.0f - wa - wb;
+    if (wa < -1e-5f || wb < -1e-5f || wc < -1e-5f) continue;
+    height = wa * a.y + wb * b.y + wc * c.y;
+    return true;
+  }
+  return false;
+}
+
+class ArenaTerrainTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine.AddSystem(std::make_unique<PhysicsWorld>());
+    spec = TerrainSpec::Centered(33, 10.0f, 16);
+    spec.origin.y = 5.0f;
+    // Each sample far from its neighbours, so the two ways of splitting a cell differ by metres.
+    field = SampleHeightField(spec, [](float x, float z) {
+      return 5.0f + 40.0f * Noise::Hash01(static_cast<int>(x * 7 + z * 131), 3);
+    });
+  }
+  Engine engine;
+  TerrainSpec spec;
+  std::shared_ptr<HeightField> field;
+};
+
+TEST_F(ArenaTerrainTest, TheDrawnSurfaceIsTheColliderSurface) {
+  GameObject* ground = CreateTerrain("Ground", spec, field, Material::Create("Contrail/Lit"), nullptr);
+  auto chunks = ground->GetComponentsInChildren<MeshRenderer>();
+  ASSERT_EQ(chunks.size(), 4u);
+  int checked = 0;
+  for (int i = 0; i < 300; ++i) {
+    float lx = Noise::Hash01(i, 1) * spec.size(), lz = Noise::Hash01(i, 2) * spec.size();
+    Vector3 world = spec.origin + Vector3(lx, 0, lz);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(world + Vector3(0, 500, 0), Vec3::down, 1000.0f, hit));
+    EXPECT_NEAR(hit.point.y, spec.origin.y + field->HeightAt(lx, lz), 0.02f);
+    bool found = false;
+    for (MeshRenderer* r : chunks) {
+      float h = 0;
+      if (!MeshHeightAt(*r->mesh, lx, lz, h)) continue;
+      found = true;
+      EXPECT_NEAR(spec.origin.y + h, hit.point.y, 0.02f) << "at " << lx << ", " << lz;
+    }
+    EXPECT_TRUE(found) << "no chunk covers " << lx << ", " << lz;
+    checked += found;
+  }
+  EXPECT_EQ(checked, 300);
+}
+
+TEST_F(ArenaTerrainTest, CoarserLevelsStandOnTheFieldsOwnSamplesAndCoverTheChunk) {
+  for (int step : {1, 2, 4, 8}) {
+    SCOPED_TRACE(step);
+    auto mesh = TerrainChunkMesh(*field, 16, 0, 16, nullptr, {}, step, 30.0f);
+    int side = 16 / step + 1, surface = side * side, border = 4 * (side - 1);
+    ASSERT_EQ(static_cast<int>(mesh->vertices.size()), surface + border);
+    for (int v = 0; v < surface + border; ++v) {
+      const Vector3& p = mesh->vertices[static_cast<size_t>(v)];
+      // The surface on the field's samples; the skirt the same points hung 30 lower.
+      EXPECT_NEAR(p.y, field->HeightAt(p.x, p.z) - (v < surface ? 0.0f : 30.0f), 1e-3f);
+    }
+    // The chunk's corners are on its surface at every level.
+    for (Vector2 corner : {Vector2(160, 0), Vector2(320, 0), Vector2(160, 160), Vector2(320, 160)}) {
+      float h = 0;
+      ASSERT_TRUE(MeshHeightAt(*mesh, corner.x, corner.y, h));
+      EXPECT_NEAR(h, field->HeightAt(corner.x, corner.y), 1e-3f);
+    }
+  }
+}
+
+TEST_F(ArenaTerrainTest, FarChunksDrawCoarserAndTheChunkUnderTheEyeInFull) {
+  spec.lodDistance = 100.0f;
+  GameObject* ground = CreateTerrain("Ground", spec, field, Material::Create("Contrail/Lit"), nullptr);
+  auto* lod = ground->GetComponent<TerrainLod>();
+  ASSERT_NE(lod, nullptr);
+  GameObject* eye = GameObject::Create("Eye");
+  eye->tag = "MainCamera";
+  eye->AddComponent<Camera>();
+  struct Case {
+    Vector3 at;
+    int nearest, farthest;  // levels of the chunk under the eye and of the far corner's
+  };
+  // Full detail within 100 units, then a level coarser at each doubling.
+  const Case cases[] = {{{-80, 60, -80}, 0, 1}, {{400, 100, 400}, 3, 2}, {{-80, 1000, -80}, 3, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.at.x << ", " << c.at.y << ", " << c.at.z);
+    eye->transform().SetPosition(c.at);
+    engine.Step(1.0f / 60.0f);
+    const auto& under = lod->chunks.front();  // the chunk at the field's -x, -z corner
+    const auto& far = lod->chunks.back();
+    EXPECT_EQ(under.renderer->mesh, under.levels[static_cast<size_t>(c.nearest)]);
+    EXPECT_EQ(far.renderer->mesh, far.levels[static_cast<size_t>(c.farthest)]);
+  }
+}
+}  // namespace
