@@ -21,6 +21,26 @@ class PlaneManager;
 class Template;
 class Transform;
 
+// What the match flow needs of the player's statistics, a component on the player's plane.
+class PlayerScoring {
+ public:
+  virtual void AddScore(int score) = 0;
+  virtual void Reset() = 0;
+
+ protected:
+  ~PlayerScoring() = default;
+};
+
+// What the match flow needs of the results page: the HUD's pause menu implements it.
+class ResultsPage {
+ public:
+  virtual void SetVictory(bool victory) = 0;
+  virtual void ShowResults() = 0;
+
+ protected:
+  ~ResultsPage() = default;
+};
+
 class GameManager : public Behaviour {
  public:
   enum class GameplayMode : int32_t { mouse = 0, gamepad = 1, touch = 2, vr = 3, gearVR = 4 };
@@ -129,10 +149,26 @@ class GameManager : public Behaviour {
 
   // --- battle (GameManagerBattle.cpp) ------------------------------------------------------
   void SetupBattle();
+  void SizeTeamArrays();
+  void CreateEnemies();
+  void CreatePlayer(PlaneConfig& plane);
+  void CreateAllies();
+  PlaneManager* CreateAIPlane(PlaneConfig* plane, Team& team, bool isAlly);
+  void AssignTags(PlaneManager& pm, bool isAlly);
+  void AssignTeamVisuals(PlaneManager* plane, const Team* team);
+  void SetupDeathParticlePool(bool isBattle);
+  void SetupFireParticlePool(bool isBattle);
+  void QueueMatchStart();
+  Routine BeginBattleCountdown();
+  void SetPlanesActive(bool active, bool useStoredVelocity);
   // A plane died; `killer` made the kill, or none for a crash.
   void PlaneDead(PlaneManager* killer);
+  void UpdateScoreboard(int value, bool isAlly);
+  void CheckForVictory();
+  Routine WaitAndVictory(bool victory);
   void SpawnDeathParticle(const Vector3& pos);
   ParticlePoolObject* SpawnFireParticle(Transform* parent);
+  void ResetBattle();
   // --- race ----------------------------------------------------------------------------------
   void SetupRace();
   // --- catalogue, saved progress, unlocks (GameManagerProgress.cpp) --------------------------
