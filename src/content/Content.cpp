@@ -6,6 +6,7 @@
 #include "content/MainMenuScene.h"
 #include "content/Pictures.h"
 #include "content/PlaneGalleryScene.h"
+#include "content/ProjectileTemplates.h"
 #include "content/SandboxScene.h"
 #include "content/Sounds.h"
 #include "content/StartupScene.h"
@@ -18,6 +19,7 @@ void RegisterContent() {
   RegisterPictures();
   RegisterCatalogueAssets();
   RegisterSounds();
+  RegisterProjectileTemplates();
   RegisterFlightRange();
   RegisterSandboxScene();
   RegisterPlaneGalleryScene();
