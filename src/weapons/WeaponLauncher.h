@@ -96,5 +96,4 @@ class WeaponLauncher : public WeaponBase {
 
  private:
   void ReloadStep();
-  bool started_ = false;
 };
