@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "audio/AudioGroupManager.h"
 #include "content/Content.h"
 #include "game/GameInitializer.h"
 #include "game/GameManager.h"
@@ -143,9 +144,30 @@ bool Session::Begin() {
   return SceneManager::LoadSceneNow(first);
 }
 
-// What the menus do before a battle: the set-up filled in and saved, `loadingBattle` set, and
-// the arena loaded behind the fade sphere showing the battle instructions. The start-up
-// scene's intro is held back: it would load the main menu instead.
+namespace {
+// The menus' move into a battle: the game audio fades out, and half a second later (the game
+// manager's look at the loaded start-up scene is over by then) `loadingBattle` is set and the
+// arena loads behind the fade sphere showing the battle instructions.
+class CommandLineBattle : public Behaviour {
+ public:
+  void Start() override { StartCoroutine(Transition()); }
+
+ private:
+  Routine Transition() {
+    if (AudioGroupManager* audio = AudioGroupManager::agm_instance) audio->FadeAudio(false, 0.4f);
+    co_await WaitForSeconds(0.5f);
+    GameManager* gm = GameManager::gm_instance;
+    OverlaySphere* sphere = OverlaySphere::os_instance;
+    if (!gm || !sphere) co_return;
+    gm->loadingBattle = true;
+    sphere->StartLoadLevel(0, gm->currentBattleSetup.level, false, true, sphere->battleInstructions);
+  }
+};
+}  // namespace
+
+// The battle set-up filled in from the command line and saved as the hangar's accept does,
+// then the menus' transition. The start-up scene's intro is held back: it would load the
+// main menu instead.
 bool Session::StartBattle() {
   if (auto* intro = FindObjectOfType<GameInitializer>()) intro->SetEnabled(false);
   GameManager* gm = GameManager::gm_instance;
@@ -173,7 +195,6 @@ bool Session::StartBattle() {
   b.allyTeamConfig = gm->teamInventory[static_cast<size_t>(b.allyTeamIndex)];
   b.enemyTeamConfig = gm->teamInventory[static_cast<size_t>(b.enemyTeamIndex)];
   gm->SaveBattleSetup();
-  gm->loadingBattle = true;
-  sphere->StartLoadLevel(0, b.level, false, true, sphere->battleInstructions);
+  GameObject::Create("CommandLineBattle")->AddComponent<CommandLineBattle>();
   return true;
 }

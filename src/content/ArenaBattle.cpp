@@ -1,5 +1,7 @@
 #include "content/ArenaBattle.h"
 
+#include "content/BattleArena.h"
+
 #include "game/ArenaManager.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
@@ -12,4 +14,5 @@ void BuildArenaBattle(ArenaManager& arena) {
   auto* camera = go->AddComponent<Camera>();
   camera->nearClipPlane = 1.0f;
   camera->farClipPlane = 30000.0f;  // the sea and cloud decks reach the horizon
+  AddBattleToArena();
 }

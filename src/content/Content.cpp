@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/ArenaScenes.h"
+#include "content/BattleArena.h"
 #include "content/CatalogueAssets.h"
 #include "content/FlightRangeScene.h"
 #include "content/MainMenuScene.h"
@@ -26,5 +27,6 @@ void RegisterContent() {
   RegisterUiTestScene();
   RegisterStartupScene();
   RegisterMainMenuScene();
+  RegisterBattleContent();
   RegisterArenaScenes();
 }

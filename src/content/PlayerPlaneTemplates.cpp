@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/CatalogueAssets.h"
+#include "content/PlaneWeapons.h"
 #include "game/GameManager.h"
 #include "plane/FlightSystem.h"
 #include "plane/PlayableController.h"
@@ -56,19 +57,33 @@ ParticleSystem* AddSpeedLines(Transform* plane) {
   return ps;
 }
 
-// The catalogue record naming this template, once the game manager has loaded the catalogue.
-PlaneConfig* RecordFor(const Template* handle) {
-  if (!GameManager::gm_instance) return nullptr;
-  for (PlaneConfig* c : GameManager::gm_instance->planeInventory)
-    if (c->gObject == handle) return c;
-  return nullptr;
-}
-
 GameObject* BuildPlayerPlane(const std::string& key, PlaneStyle style) {
+  MeshRenderer* renderer = nullptr;
+  GameObject* root = BuildPlaneHull(key, renderer);
+  // Before the flight model, so that its commands take effect in the same step.
+  auto* player = root->AddComponent<PlayableController>();
+  auto* flight = root->AddComponent<FlightSystem>();
+  ApplyHandling(*flight, style);
+  // Assisted steering levels the wings and the nose: let go, the plane flies straight and level.
+  flight->FixedX = true;
+  flight->FixedZ = true;
+  GameObject* anchor = GameObject::Create("CameraAnchor", &root->transform());
+  anchor->transform().SetLocalPosition({0, 2.6f, -12.0f});
+  flight->cameraPositionAnchor = &anchor->transform();
+  AddPlaneWeapons(root, style);
+
+  player->meshRenderer = renderer;
+  player->wooshParticle = AddSpeedLines(&root->transform());
+  player->planeConfig = PlaneRecordFor(Template::Find("plane/" + key));
+  return root;
+}
+}  // namespace
+
+GameObject* BuildPlaneHull(const std::string& key, MeshRenderer*& renderer) {
   GameObject* root = GameObject::Create(key);
   GameObject* viz = GameObject::Create("Visual", &root->transform());
   GameObject* body = GameObject::Create("Body", &viz->transform());
-  auto* renderer = body->AddComponent<MeshRenderer>();
+  renderer = body->AddComponent<MeshRenderer>();
   renderer->mesh = AssetRegistry<Mesh>::Find("mesh/" + key);
   renderer->SetSharedMaterial(AssetRegistry<Material>::Find("paint/" + key + "_solid"));
 
@@ -81,30 +96,26 @@ GameObject* BuildPlayerPlane(const std::string& key, PlaneStyle style) {
     box->SetSize(b.extents * 2.0f);
   }
   root->AddComponent<DamageManager>();
-  // Before the flight model, so that its commands take effect in the same step.
-  auto* player = root->AddComponent<PlayableController>();
-  auto* flight = root->AddComponent<FlightSystem>();
-
-  const Handling h = HandlingFor(style);
-  flight->SpeedMax = h.speedMax;
-  flight->SpeedRoll = h.roll;
-  flight->SpeedPitch = h.pitch;
-  flight->SpeedYaw = h.yaw;
-  // Assisted steering levels the wings and the nose: let go, the plane flies straight and level.
-  flight->FixedX = true;
-  flight->FixedZ = true;
-  GameObject* anchor = GameObject::Create("CameraAnchor", &root->transform());
-  anchor->transform().SetLocalPosition({0, 2.6f, -12.0f});
-  flight->cameraPositionAnchor = &anchor->transform();
-
-  player->meshRenderer = renderer;
-  player->wooshParticle = AddSpeedLines(&root->transform());
-  player->planeConfig = RecordFor(Template::Find("plane/" + key));
   return root;
 }
-}  // namespace
+
+void ApplyHandling(FlightSystem& flight, PlaneStyle style) {
+  const Handling h = HandlingFor(style);
+  flight.SpeedMax = h.speedMax;
+  flight.SpeedRoll = h.roll;
+  flight.SpeedPitch = h.pitch;
+  flight.SpeedYaw = h.yaw;
+}
+
+PlaneConfig* PlaneRecordFor(const Template* handle) {
+  if (!GameManager::gm_instance || !handle) return nullptr;
+  for (PlaneConfig* c : GameManager::gm_instance->planeInventory)
+    if (c->gObject == handle || c->aiObject == handle) return c;
+  return nullptr;
+}
 
 void RegisterPlayerPlaneTemplates() {
+  RegisterPlaneWeaponTemplates();
   size_t count = 0;
   const CataloguePlane* planes = CataloguePlanes(count);
   for (size_t i = 0; i < count; ++i) {

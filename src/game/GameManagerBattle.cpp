@@ -114,6 +114,10 @@ void GameManager::CreatePlayer(PlaneConfig& plane) {
   }
 
   if (GameObject* camera = cameraTemplate ? Instantiate(cameraTemplate) : nullptr) {
+    // The match is seen through its chase camera alone: an arena's own view stands down.
+    for (Camera* other : FindObjectsOfType<Camera>())
+      if (other->gameObject()->CompareTag("MainCamera") && other->transform().root() != &camera->transform())
+        other->gameObject()->SetActive(false);
     cameraInstance = camera;
     if (FlightView* view = camera->GetComponentInChildren<FlightView>()) {
       if (auto* player = dynamic_cast<PlayableController*>(pm)) {

@@ -1,0 +1,40 @@
+#include "content/AiPlaneTemplates.h"
+
+#include <string>
+
+#include "content/CatalogueAssets.h"
+#include "content/PlaneWeapons.h"
+#include "content/PlayerPlaneTemplates.h"
+#include "game/Layers.h"
+#include "plane/AIController.h"
+#include "plane/FlightSystem.h"
+#include "platform/GameObject.h"
+#include "platform/Template.h"
+
+namespace {
+GameObject* BuildAiPlane(const std::string& key, PlaneStyle style) {
+  MeshRenderer* renderer = nullptr;
+  GameObject* root = BuildPlaneHull(key, renderer);
+  // Before the flight model, so that the goal it sets is flown towards in the same step.
+  auto* pilot = root->AddComponent<AIController>();
+  auto* flight = root->AddComponent<FlightSystem>();
+  ApplyHandling(*flight, style);
+  AddPlaneWeapons(root, style);
+
+  pilot->meshRenderer = renderer;
+  pilot->planeConfig = PlaneRecordFor(Template::Find("plane/" + key + "_ai"));
+  pilot->steeringMask = Layers::kSceneryMask;
+  pilot->TimeToLock = 2;
+  return root;
+}
+}  // namespace
+
+void RegisterAiPlaneTemplates() {
+  size_t count = 0;
+  const CataloguePlane* planes = CataloguePlanes(count);
+  for (size_t i = 0; i < count; ++i) {
+    const std::string key = planes[i].key;
+    const PlaneStyle style = planes[i].style;
+    Template::Register("plane/" + key + "_ai", [key, style] { return BuildAiPlane(key, style); });
+  }
+}

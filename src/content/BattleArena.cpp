@@ -1,0 +1,30 @@
+#include "content/BattleArena.h"
+
+#include "content/AiPlaneTemplates.h"
+#include "content/ChaseCamera.h"
+#include "content/HudTemplate.h"
+#include "content/PlaneWeapons.h"
+#include "content/PlayerPlaneTemplates.h"
+#include "game/BattleSnapshot.h"
+#include "game/GameManager.h"
+#include "platform/GameObject.h"
+#include "platform/Template.h"
+#include "weapons/KorvelObjectPool.h"
+
+void RegisterBattleContent() {
+  RegisterPlayerPlaneTemplates();
+  RegisterAiPlaneTemplates();
+  RegisterChaseCamera();
+  RegisterBattleHudTemplate();
+  RegisterBattleSnapshot();
+}
+
+void AddBattleToArena() {
+  GameObject::Create("ObjectPool")->AddComponent<KorvelObjectPool>();
+  PlaceBattleHud(nullptr);
+  if (GameManager* gm = GameManager::gm_instance) {
+    gm->cameraTemplate = Template::Find("camera/chase");
+    gm->deathParticle = Template::Find(kDeathEffectTemplate);
+    gm->fireParticle = Template::Find(kFireEffectTemplate);
+  }
+}
