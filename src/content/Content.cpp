@@ -5,8 +5,10 @@
 #include "content/CatalogueAssets.h"
 #include "content/FlightRangeScene.h"
 #include "content/MainMenuScene.h"
+#include "content/PauseMenuTemplate.h"
 #include "content/Pictures.h"
 #include "content/PlaneGalleryScene.h"
+#include "content/RadarTemplate.h"
 #include "content/ProjectileTemplates.h"
 #include "content/SandboxScene.h"
 #include "content/Sounds.h"
@@ -27,6 +29,8 @@ void RegisterContent() {
   RegisterUiTestScene();
   RegisterStartupScene();
   RegisterMainMenuScene();
+  RegisterRadarTemplate();
+  RegisterPauseMenuTemplate();
   RegisterBattleContent();
   RegisterArenaScenes();
 }

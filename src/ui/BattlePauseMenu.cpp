@@ -4,6 +4,7 @@
 #include "plane/PlaneManager.h"
 #include "plane/PlayerStats.h"
 #include "platform/AudioSource.h"
+#include "platform/Camera.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Random.h"
 #include "platform/Text.h"
@@ -89,8 +90,23 @@ void BattlePauseMenu::CalculateRewards(bool isVictory) {
   StartCoroutine(LerpCurrency(coins->text, 0, r.coins, medals->text, 0, r.medals, 0.1f, 0));
 }
 
+namespace {
+// The effects belong to the menu but play in the world: below the middle of the view, rising
+// towards the viewer's up and drifting down again.
+void PlaceInView(ParticleSystem& p) {
+  const Camera* cam = Camera::main();
+  if (!cam) return;
+  const Transform& view = cam->transform();
+  p.transform().SetPositionAndRotation(view.position() + view.forward() * 16.0f - view.up() * 5.0f,
+                                       Quat::LookRotation(view.up(), -view.forward()));
+}
+}  // namespace
+
 void BattlePauseMenu::PlayParticles(bool victory) {
-  if (ParticleSystem* p = (victory ? victoryParticle : defeatParticle).get()) p->Play();
+  ParticleSystem* p = (victory ? victoryParticle : defeatParticle).get();
+  if (!p) return;
+  PlaceInView(*p);
+  p->Play();
 }
 
 void BattlePauseMenu::StopParticles() {
