@@ -179,10 +179,10 @@ void LinkColumn(const std::vector<VR_ButtonDecorator*>& column) {
 }
 
 // A picture of one control layout: lines of "control — action".
-CanvasGroup* Binding(GameObject* page, const std::string& name, const std::vector<std::string>& lines) {
+CanvasGroup* Binding(GameObject* page, const std::string& name, const std::vector<std::string>& lines, bool shown) {
   GameObject* go = Element(page, name, {0.5f, 0.5f}, {460, 150}, {0, -60});
   auto* group = go->AddComponent<CanvasGroup>();
-  group->alpha = 0;
+  group->alpha = shown ? 1.0f : 0.0f;
   group->interactable = false;
   group->blocksRaycasts = false;
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -231,16 +231,13 @@ GameObject* BuildPauseMenu() {
   const bool headset = VrRuntime::Current().headsetPresent();
   GameObject* root = GameObject::Create("BattlePauseMenu");
   auto* canvas = root->AddComponent<Canvas>();
-  // Drawn as part of the HUD while it rides on it; a world canvas of its own when a headset
-  // player pauses and it stays behind.
+  // Over the HUD: on the screen, or with a headset in the HUD's plane.
   canvas->renderMode = headset ? RenderMode::WorldSpace : RenderMode::ScreenSpace;
   canvas->worldUnitsPerPixel = kWorldUnitsPerPixel;
   canvas->referenceResolution = {1280, 720};
   canvas->matchWidthOrHeight = 0.5f;
   canvas->sortingOrder = 10;
   RectTransform::Of(*root).Place({0.5f, 0.5f}, {1280, 720});
-  // The HUD fades itself out under the pages; the menu must not fade with it.
-  root->AddComponent<CanvasGroup>()->ignoreParentGroups = true;
   auto* menu = root->AddComponent<BattlePauseMenu>();
 
   // Pause page.
@@ -274,9 +271,10 @@ GameObject* BuildPauseMenu() {
   menu->controlBindingButton = Switch(c, "Headset Controls", "Headset Controls", Row(1, 140), sounds);
   menu->controllerBinding = Binding(c, "Gamepad Layout",
                                     {"Left stick - steer", "Right trigger / A - main weapon",
-                                     "Left trigger / B - second weapon, skill when ready", "Start - pause"});
+                                     "Left trigger / B - second weapon, skill when ready", "Start - pause"},
+                                    true);  // the mouse and keyboard modes keep it: the closest layout
   menu->vrBinding = Binding(c, "Headset Layout",
-                            {"Look - steer", "Hold your aim on a plane - fire", "Look at the gear and wait - pause"});
+                            {"Look - steer", "Hold your aim on a plane - fire", "Look at the gear and wait - pause"}, false);
   menu->controlsBackButton = MenuButton(c, "Controls Back", "Back", {0, -190}, sounds);
   LinkColumn({menu->gazeEnabledButton.get(), menu->controlBindingButton.get(), menu->controlsBackButton.get()});
 
@@ -341,14 +339,22 @@ void RegisterPauseMenuTemplate() {
 }
 
 BattlePauseMenu* PlacePauseMenu(BattleHudUI* hud) {
-  GameObject* go = Instantiate(Template::Find(kBattlePauseMenuTemplate));
+  // The HUD fades its whole hierarchy out under the pages, so the menu is not placed inside
+  // it but on an anchor beside it: where the HUD is, on whatever carries the HUD (the camera
+  // rig with a headset). That anchor is the place a paused headset menu is left at.
+  GameObject* anchor = GameObject::Create("PauseMenuAnchor");
+  if (hud) {
+    Transform& h = hud->transform();
+    anchor->transform().SetParent(h.parent(), false);
+    anchor->transform().SetLocalPosition(h.localPosition());
+    anchor->transform().SetLocalRotation(h.localRotation());
+  }
+  GameObject* go = Instantiate(Template::Find(kBattlePauseMenuTemplate), Vec3::zero, Quat::identity,
+                               &anchor->transform());
   if (!go) return nullptr;
-  auto* menu = go->GetComponent<BattlePauseMenu>();
-  if (!hud) return menu;
-  // Last under the HUD: drawn over it and first to take the pointer.
-  go->transform().SetParent(&hud->transform(), false);
   go->transform().SetLocalPosition(Vec3::zero);
   go->transform().SetLocalRotation(Quat::identity);
-  hud->pauseMenu = menu;
+  auto* menu = go->GetComponent<BattlePauseMenu>();
+  if (hud) hud->pauseMenu = menu;
   return menu;
 }

@@ -1,6 +1,6 @@
 // The battle's pause and results menu as a template ("ui/battle_pause_menu"): the pause page,
 // its audio and controls pages, and the results page with the headline, the rewards and the
-// result effects and jingles. It rides on the HUD, drawn over it, in both gameplay modes.
+// result effects and jingles, drawn over the HUD and riding where the HUD rides.
 #pragma once
 
 class BattleHudUI;
@@ -10,5 +10,5 @@ inline constexpr const char* kBattlePauseMenuTemplate = "ui/battle_pause_menu";
 
 // The template, its pictures, and the harness's "pause_menu" and "player" snapshot sections.
 void RegisterPauseMenuTemplate();
-// A live copy on `hud`, which then opens it on its pause keys and settings button.
+// A live copy beside `hud`, which then opens it on its pause keys and settings button.
 BattlePauseMenu* PlacePauseMenu(BattleHudUI* hud);

@@ -66,7 +66,9 @@ void RegisterRadarTemplate() {
 }
 
 ThreeDIndicator* AddLockOnMarker(GameObject* plane) {
-  GameObject* quad = GameObject::Create("LockOnMarker", &plane->transform());
+  // Under the plane's visible part, so that it goes when a dead plane is hidden.
+  Transform* visual = plane->transform().Find("Visual");
+  GameObject* quad = GameObject::Create("LockOnMarker", visual ? visual : &plane->transform());
   auto* renderer = quad->AddComponent<MeshRenderer>();
   renderer->mesh = Primitives::Quad(kMarkerSize, kMarkerSize);
   static std::shared_ptr<Material> shared = Material::Create("Contrail/LockOn", "lock-on marker");

@@ -65,7 +65,14 @@ void PauseMenu::AddListeners() {
   BindToggle(muteMusicButton.get(), "MusicVolume");
   BindToggle(muteSFXButton.get(), "FXVolume");
   BindToggle(muteAmbientButton.get(), "AmbientVolume");
-  if (ToggleSpriteButton* b = controlBindingButton.get()) b->ClickComplete.Subscribe([this] { ToggleGameplayMode(); });
+  // The switch shows the mode it asks for while the mode is asked for, then the mode it got:
+  // without a gamepad, or once the mode-changed event has come, the two are the same.
+  if (ToggleSpriteButton* b = controlBindingButton.get())
+    b->ClickComplete.Subscribe([this] {
+      if (ToggleSpriteButton* c = controlBindingButton.get()) c->ToggleStateSprite();
+      ToggleGameplayMode();
+      SetControlBindingInteractable();
+    });
 
   if (gm && gm->isVRPresent) {
     SetGazeState();
