@@ -6,8 +6,10 @@
 #include "content/Effects.h"
 #include "content/FlightRangeScene.h"
 #include "content/MainMenuScene.h"
+#include "content/PauseMenuTemplate.h"
 #include "content/Pictures.h"
 #include "content/PlaneGalleryScene.h"
+#include "content/RadarTemplate.h"
 #include "content/ProjectileTemplates.h"
 #include "content/SandboxScene.h"
 #include "content/Sounds.h"
@@ -29,6 +31,8 @@ void RegisterContent() {
   RegisterUiTestScene();
   RegisterStartupScene();
   RegisterMainMenuScene();
+  RegisterRadarTemplate();
+  RegisterPauseMenuTemplate();
   RegisterBattleContent();
   RegisterArenaScenes();
 }

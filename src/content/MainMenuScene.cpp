@@ -1,15 +1,116 @@
 #include "content/MainMenuScene.h"
 
+#include <string>
+
 #include "audio/AudioGroupManager.h"
+#include "content/ButtonSounds.h"
+#include "game/GameManager.h"
+#include "game/OverlaySphere.h"
+#include "input/InputManager.h"
+#include "input/VRInteractiveItem.h"
+#include "input/VR_ButtonDecorator.h"
 #include "platform/AudioSystem.h"
+#include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
+#include "platform/CanvasGroup.h"
+#include "platform/Image.h"
+#include "platform/Input.h"
 #include "platform/RectTransform.h"
 #include "platform/RenderSettings.h"
 #include "platform/SceneManager.h"
 #include "platform/Text.h"
+#include "ui/UIManager.h"
 
 namespace {
+using Visual = VR_ButtonDecorator::SEVisual;
+
+const Color kButton{0.17f, 0.22f, 0.33f, 0.95f};
+const Color kButtonHover{0.26f, 0.34f, 0.5f, 1};
+const Color kGaze{0.35f, 0.85f, 1.0f, 1};
+
+// The two arena buttons, doing what the battle set-up pages and the hangar's accept will do.
+class PlaceholderMenu : public UIManager {
+ public:
+  Ref<VR_ButtonDecorator> altitudeButton, islandButton;
+  Ref<CanvasGroup> page;
+
+  void Start() override {
+    UIManager::Start();
+    if (InputManager* im = InputManager::im_instance) im->currentGroup = page;
+    MenuOn(page.get());
+    SelectButton(initialButton.get());
+    // Back from a match the pointer is the menu's again.
+    Input::SetLockState(CursorLockMode::None);
+    Input::SetCursorVisible(true);
+  }
+
+  void AddListeners() override {
+    if (VR_ButtonDecorator* b = altitudeButton.get()) b->ClickComplete.Subscribe([this] { StartBattle("altitude"); });
+    if (VR_ButtonDecorator* b = islandButton.get()) b->ClickComplete.Subscribe([this] { StartBattle("island"); });
+  }
+
+ private:
+  void StartBattle(const char* level) {
+    GameManager* gm = GameManager::gm_instance;
+    if (!gm || starting_) return;
+    starting_ = true;
+    gm->currentBattleSetup.level = level;
+    gm->SaveBattleSetup();
+    StartCoroutine(BattleTransition());
+  }
+
+  Routine BattleTransition() {
+    if (AudioGroupManager* audio = AudioGroupManager::agm_instance) audio->FadeAudio(false, 0.4f);
+    co_await WaitForSeconds(0.5f);
+    GameManager* gm = GameManager::gm_instance;
+    if (!gm) co_return;
+    gm->loadingBattle = true;
+    if (OverlaySphere* sphere = OverlaySphere::os_instance)
+      sphere->StartLoadLevel(0, gm->currentBattleSetup.level, false, true, sphere->battleInstructions);
+    else
+      SceneManager::LoadScene(gm->currentBattleSetup.level);
+  }
+
+  bool starting_ = false;  // one battle per click: a second click while the first loads is ignored
+};
+
+GameObject* Element(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 size, Vector2 offset = {0, 0}) {
+  GameObject* go = GameObject::Create(name, &parent->transform());
+  RectTransform::Of(*go).Place(anchor, size, offset);
+  return go;
+}
+
+VR_ButtonDecorator* MenuButton(GameObject* parent, const std::string& name, const std::string& text, Vector2 offset,
+                               const std::shared_ptr<const ButtonSoundConfig>& sounds) {
+  GameObject* go = Element(parent, name, {0.5f, 0.5f}, {340, 60}, offset);
+  auto* plate = go->AddComponent<Image>();
+  plate->color = kButton;
+  go->AddComponent<Button>()->transition = Transition::None;
+  GameObject* labelObject = GameObject::Create(name + " Label", &go->transform());
+  RectTransform::Of(*labelObject).Stretch();
+  auto* label = labelObject->AddComponent<Text>();
+  label->text = text;
+  label->fontSize = 26;
+  label->alignment = TextAnchor::MiddleCenter;
+  label->color = Color::White();
+  label->raycastTarget = false;
+  GameObject* barObject = Element(go, name + " Gaze Bar", {0.5f, 0}, {332, 5}, {0, 3});
+  auto* bar = barObject->AddComponent<Image>();
+  bar->color = kGaze;
+  bar->type = ImageType::Filled;
+  bar->fillMethod = FillMethod::Horizontal;
+  bar->raycastTarget = false;
+  go->AddComponent<VRInteractiveItem>();
+  auto* deco = go->AddComponent<VR_ButtonDecorator>();
+  deco->myButtonImage = plate;
+  deco->selectionBar = bar;
+  deco->hover = {Visual::ImageColor, 0, 0.12f, kButtonHover};
+  deco->click = {Visual::Scale, -0.06f, 0.15f};
+  deco->soundConfig = sounds;
+  return deco;
+}
+
 void BuildMainMenu() {
   RenderSettings::skyTopColor = {0.16f, 0.32f, 0.66f, 1};
   RenderSettings::skyHorizonColor = {0.72f, 0.82f, 0.92f, 1};
@@ -25,6 +126,8 @@ void BuildMainMenu() {
   GameObject::Create("AudioGroupManager")
       ->AddComponent<AudioGroupManager>()
       ->AuthorFromMixer(audio ? audio->mixer() : nullptr);
+  // Kept for the rest of the run; a later copy removes itself.
+  GameObject::Create("InputManager")->AddComponent<InputManager>();
 
   GameObject* root = GameObject::Create("Main Menu UI");
   auto* canvas = root->AddComponent<Canvas>();
@@ -38,6 +141,19 @@ void BuildMainMenu() {
   text->fontStyle = FontStyle::Bold;
   text->alignment = TextAnchor::MiddleCenter;
   text->color = {1, 1, 1, 1};
+
+  const auto sounds = MakeButtonSoundConfig();
+  GameObject* pageObject = Element(root, "CG_Battle", {0.5f, 0.3f}, {400, 160});
+  auto* menu = GameObject::Create("Main Menu")->AddComponent<PlaceholderMenu>();
+  menu->page = pageObject->AddComponent<CanvasGroup>();
+  VR_ButtonDecorator* altitude = MenuButton(pageObject, "Altitude", "Battle: Altitude", {0, 36}, sounds);
+  VR_ButtonDecorator* island = MenuButton(pageObject, "Island", "Battle: Island", {0, -36}, sounds);
+  altitude->myNav.downButton = altitude->myNav.upButton = island;
+  island->myNav.downButton = island->myNav.upButton = altitude;
+  menu->altitudeButton = altitude;
+  menu->islandButton = island;
+  menu->initialButton = altitude;
+  menu->homeGroup = menu->page;
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "plane/FlightSystem.h"
+#include "plane/ThreeDIndicator.h"
 #include "platform/Collider.h"
 #include "platform/Debug.h"
 #include "platform/MeshRenderer.h"
@@ -11,6 +12,7 @@
 void PlaneManager::Awake() {
   if (meshRenderer && meshRenderer->transform().parent()) vizContainer = meshRenderer->transform().parent()->gameObject();
   planeCollider = GetComponent<Collider>();
+  indicator = GetComponent<ThreeDIndicator>();
   if (!planeCollider) Debug::Log(gameObject()->name + " has no plane collider!");
 }
 
@@ -41,6 +43,10 @@ void PlaneManager::Respawn(bool andActivate, bool ignoreGameState) {
     if (vizContainer) vizContainer->SetActive(true);
     Activate(true, false);
   }
+}
+
+void PlaneManager::UpdateIndicator(float amount, bool primary) {
+  if (indicator) indicator->UpdateIndicator(amount, primary);
 }
 
 float PlaneManager::Magnitude(const Vector3& a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }

@@ -12,6 +12,7 @@ class DamageManager;
 class FlightSystem;
 class MeshRenderer;
 struct PlaneConfig;
+class ThreeDIndicator;
 
 class PlaneManager : public Behaviour {
  public:
@@ -22,6 +23,7 @@ class PlaneManager : public Behaviour {
   FlightSystem* flight = nullptr;           // found by the subclass
   DamageManager* damageManager = nullptr;  // found by the subclass
   Collider* planeCollider = nullptr;        // disabled while dead
+  ThreeDIndicator* indicator = nullptr;     // the lock-on marker on this plane, may be absent
   bool Active = false;         // flying and under control
   bool canBeTargeted = true;   // AI pilots may pick this plane only while true
   Vector3 spawnPoint{0, 0, 0};  // where every respawn puts the plane
@@ -31,6 +33,8 @@ class PlaneManager : public Behaviour {
   virtual void BeginRespawn();
   virtual Routine WaitAndRespawn();
   virtual void Respawn(bool andActivate, bool ignoreGameState);
+  // A launcher locking on this plane reports its progress 0..1.
+  void UpdateIndicator(float amount, bool primary);
 
   static float Abs(float a) { return a < 0 ? -a : a; }
   static float Max(float a, float b) { return a > b ? a : b; }

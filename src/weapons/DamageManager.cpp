@@ -5,6 +5,8 @@
 #include "game/GameManager.h"
 #include "plane/FlightSystem.h"
 #include "plane/PlaneManager.h"
+#include "plane/PlayerController.h"
+#include "plane/PlayerStats.h"
 #include "platform/AudioSource.h"
 #include "platform/Collider.h"
 #include "platform/Collision.h"
@@ -58,6 +60,7 @@ void DamageManager::ApplyDamage(int damage, float hpDamMul, float armDamMul, flo
   PlayOnFireParticle();
   if (currHP <= 0) OnDead(killer);
   if (updateHudDisplays) UpdateStatDisplays();
+  if (auto* player = dynamic_cast<PlayerController*>(killer); player && player->stats) ++player->stats->Hits;
 }
 
 void DamageManager::PlayHitSound() {

@@ -1,6 +1,15 @@
 #include "weapons/WeaponController.h"
 
+#include "plane/PlayerController.h"
+#include "plane/PlayerStats.h"
+#include "skills/Skill.h"
 #include "weapons/WeaponLauncher.h"
+
+namespace {
+PlayerStats* StatsOf(const PlayerController* play) { return play ? play->stats : nullptr; }
+}  // namespace
+
+void WeaponController::Start() { play = GetComponent<PlayerController>(); }
 
 void WeaponController::AssignTargetsToLaunchers(const std::vector<Ref<PlaneManager>>& array) {
   for (WeaponLauncher* l : WeaponLists)
@@ -34,16 +43,38 @@ void WeaponController::LauncherLock() {
 void WeaponController::LaunchWeapon(int index) {
   if (index < 0 || index >= static_cast<int>(WeaponLists.size()) || !WeaponLists[static_cast<size_t>(index)]) return;
   WeaponLists[static_cast<size_t>(index)]->Shoot();
+  // One shot counted per launch command, whether or not the launcher fired.
+  if (PlayerStats* stats = StatsOf(play)) {
+    if (index == 0) ++stats->Weapon1Shots;
+    else if (index == 1) ++stats->Weapon2Shots;
+  }
+}
+
+void WeaponController::LaunchSkill() {
+  if (!skill) return;
+  skill->ShootSkill();
+  if (play) play->ResetSkill();
+  if (PlayerStats* stats = StatsOf(play)) ++stats->SkillShots;
 }
 
 // Without an armed and ready skill a secondary launcher fires as a primary one does.
 void WeaponController::TryVRShoot() {
   for (WeaponLauncher* l : WeaponLists) {
     if (!l) continue;
+    PlayerStats* stats = StatsOf(play);
     switch (l->myIndiciator) {
-      case WeaponLauncher::IndicatorType::primary:
       case WeaponLauncher::IndicatorType::secondary:
-        l->TryVRShoot();
+        if (skill && SkillArmed && SkillReady) {
+          if (skill->ShootVRSkill()) {
+            if (stats) stats->TempVictories = 0;
+            if (play) play->ResetSkill();
+            if (stats) ++stats->SkillShots;
+          }
+          break;
+        }
+        [[fallthrough]];
+      case WeaponLauncher::IndicatorType::primary:
+        if (l->TryVRShoot() && stats) ++stats->Weapon2Shots;
         break;
     }
   }

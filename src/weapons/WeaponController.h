@@ -9,11 +9,18 @@
 #include "ui/HudUI.h"
 
 class PlaneManager;
+class PlayerController;
+class Skill;
 class WeaponLauncher;
 
 class WeaponController : public Behaviour {
  public:
   std::vector<WeaponLauncher*> WeaponLists;  // authored, in the plane's own hierarchy
+  Skill* skill = nullptr;  // the player plane's special ability, in its own hierarchy; none on computer planes
+  bool SkillArmed = false, SkillReady = false;  // set by the player plane
+  PlayerController* play = nullptr;  // on the same object, when first active; none on computer planes
+
+  void Start() override;
 
   void AssignTargetsToLaunchers(const std::vector<Ref<PlaneManager>>& array);
   void AssignTargetTag(const std::string& tag);
@@ -21,6 +28,7 @@ class WeaponController : public Behaviour {
   const HudUI::WeaponButton* FindWeaponButton(const WeaponLauncher* launcher) const;
   void LauncherLock();
   void LaunchWeapon(int index);
+  void LaunchSkill();
   // Headset auto-fire, once per call from the player's plane.
   void TryVRShoot();
 };

@@ -1,0 +1,88 @@
+#include "plane/RadarSystem.h"
+
+#include <glm/geometric.hpp>
+
+#include "platform/GUI.h"
+#include "platform/Screen.h"
+#include "platform/Texture.h"
+#include "platform/World.h"
+
+namespace {
+// The live, active, non-prototype objects with the tag, in creation order, into a buffer that
+// keeps its capacity (the GUI pass runs every frame).
+void CollectTagged(const std::string& tag, std::vector<GameObject*>& out) {
+  out.clear();
+  for (const auto& go : World::Current().objects())
+    if (go->tag == tag && go->lifeline()->alive && go->activeInHierarchy() && !go->isPrototype())
+      out.push_back(go.get());
+}
+}  // namespace
+
+Vector2 RadarSystem::Corner() const {
+  const float w = static_cast<float>(Screen::width);
+  const float h = static_cast<float>(Screen::height);
+  const float halfW = static_cast<float>(Screen::width / 2);
+  switch (PositionAlignment) {
+    case RadarAlignment::None: return {0, 0};
+    case RadarAlignment::LeftTop: return {0, 0};
+    case RadarAlignment::RightTop: return {w - Size, 0};
+    case RadarAlignment::LeftBot: return {0, h - Size};
+    case RadarAlignment::RightBot: return {w - Size, h - Size};
+    case RadarAlignment::MiddleTop: return {halfW - Size / 2, Size};
+    case RadarAlignment::MiddleBot: return {halfW - Size / 2, h - Size};
+  }
+  return {0, 0};
+}
+
+void RadarSystem::Update() {
+  if (!Player) Player = gameObject();
+  if (Scale <= 0) Scale = 1;
+  inposition = Corner() + PositionOffset;
+}
+
+Vector2 RadarSystem::ConvertToNavPosition(const Vector3& pos) const {
+  const GameObject* player = Player.get();
+  if (!player) return {0, 0};
+  const Vector3 p = player->transform().position();
+  const float k = Size * Scale * 0.5f;
+  return {inposition.x + ((pos.x - p.x) + k) / Scale, inposition.y + (k - (pos.z - p.z)) / Scale};
+}
+
+void RadarSystem::DrawNav(const std::vector<GameObject*>& enemylists, const Texture* navtexture) const {
+  const GameObject* player = Player.get();
+  if (!player) return;
+  const Vector3 centre = player->transform().position();
+  const Vector2 c = inposition + Vector2(Size / 2, Size / 2);
+  const int iconW = navtexture ? navtexture->width() : 0;
+  const int iconH = navtexture ? navtexture->height() : 0;
+  const float s = Scale > 1 ? Scale : 1;
+  for (const GameObject* o : enemylists) {
+    const Vector3 pos = o->transform().position();
+    if (glm::length(pos - centre) > Distance * Scale) continue;
+    const Vector2 p = ConvertToNavPosition(pos);
+    // Only icons wholly inside the radar's inscribed circle.
+    if (!(glm::length(p - c) + static_cast<float>(iconW / 2) < Size / 2)) continue;
+    const float w = static_cast<float>(iconW) / s;
+    const float h = static_cast<float>(iconH) / s;
+    GUI::DrawTexture(Rect(p.x - w / 2, p.y - h / 2, w, h), navtexture);
+  }
+}
+
+void RadarSystem::OnGUI() {
+  if (!Show) return;
+  GUI::color = Color{ColorMult.r, ColorMult.g, ColorMult.b, Alpha};
+  const Vector2 c = inposition + Vector2(Size / 2, Size / 2);
+  const float yaw = transform().eulerAngles().y;
+  if (MapRotation) GUIUtility::RotateAroundPivot(-yaw, c);
+  for (size_t i = 0; i < EnemyTag.size(); ++i) {
+    CollectTagged(EnemyTag[i], tagged_);
+    DrawNav(tagged_, i < Navtexture.size() ? Navtexture[i].get() : nullptr);
+  }
+  if (NavBG) GUI::DrawTexture(Rect(inposition.x, inposition.y, Size, Size), NavBG.get());
+  GUIUtility::RotateAroundPivot(yaw, c);
+  if (const Texture* compass = NavCompass.get()) {
+    const float w = static_cast<float>(compass->width());
+    const float h = static_cast<float>(compass->height());
+    GUI::DrawTexture(Rect(c.x - w / 2, c.y - h / 2, w, h), compass);
+  }
+}

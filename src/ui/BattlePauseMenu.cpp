@@ -1,0 +1,139 @@
+#include "ui/BattlePauseMenu.h"
+
+#include "input/VR_ButtonDecorator.h"
+#include "plane/PlaneManager.h"
+#include "plane/PlayerStats.h"
+#include "platform/AudioSource.h"
+#include "platform/Camera.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Random.h"
+#include "platform/Text.h"
+#include "ui/RewardItem.h"
+
+void BattlePauseMenu::AddListeners() {
+  if (VR_ButtonDecorator* b = resultsLeaveButton.get()) b->ClickComplete.Subscribe([this] { CloseResults(); });
+  if (VR_ButtonDecorator* b = restartButton.get()) b->ClickComplete.Subscribe([this] { ResetMatch(); });
+  PauseMenu::AddListeners();
+}
+
+void BattlePauseMenu::PauseMatch() {
+  if (GameManager* gm = GameManager::gm_instance) {
+    gm->SetPlanesActive(false, true);
+    gm->battleOn = false;
+  }
+  PauseMenu::PauseMatch();
+}
+
+void BattlePauseMenu::ReturnToMatch() {
+  PauseMenu::ReturnToMatch();
+  if (GameManager* gm = GameManager::gm_instance) {
+    gm->SetPlanesActive(true, true);
+    gm->battleOn = true;
+  }
+}
+
+// The result effect SetVictory has just started stays on while the results are shown:
+// leftovers of an earlier result are stopped in SetVictory instead.
+void BattlePauseMenu::ShowResults() {
+  if (GameManager* gm = GameManager::gm_instance) {
+    gm->SetPlanesActive(false, true);
+    gm->battleOn = false;
+  }
+  PauseMenu::ShowResults();
+  SelectButton(restartButton.get());
+  CalculateRewards(matchVictory);
+}
+
+void BattlePauseMenu::SetVictory(bool victory) {
+  if (Text* t = victoryText.get()) {
+    t->text = victory ? "VICTORY" : "DEFEAT";
+    t->color = victory ? victoryColor : defeatColor;
+  }
+  StopParticles();
+  PlayParticles(victory);
+  PlayAudio(victory);
+  matchVictory = victory;
+}
+
+BattlePauseMenu::Rewards BattlePauseMenu::ComputeRewards(bool isVictory, int enemies, int kills, int hits, int shots) {
+  Rewards r;
+  r.medals = kills / 2 + (isVictory ? 2 : 1);
+  const int accuracyBonus = shots > 0 ? 10 * (hits / shots) : 0;
+  r.coins = (isVictory ? enemies : enemies / 2) + accuracyBonus;
+  return r;
+}
+
+void BattlePauseMenu::CalculateRewards(bool isVictory) {
+  GameManager* gm = GameManager::gm_instance;
+  if (!gm) return;
+  const PlaneManager* player = gm->allyTeam.planes.empty() ? nullptr : gm->allyTeam.planes[0].get();
+  const PlayerStats* stats = player ? player->GetComponent<PlayerStats>() : nullptr;
+  const int enemies = static_cast<int>(gm->enemyTeam.planes.size());
+  const Rewards r = stats ? ComputeRewards(isVictory, enemies, stats->Kills, stats->Hits,
+                                           stats->Weapon1Shots + stats->Weapon2Shots)
+                          : ComputeRewards(isVictory, enemies, 0, 0, 0);
+  gm->medalsEarned += r.medals;
+  gm->coinsEarned += r.coins;
+  if (r.coins == 0 && r.medals == 0) {
+    if (GameObject* box = rewardsContainer.get()) {
+      box->SetActive(false);
+      return;
+    }
+  }
+  RewardItem* coins = coinsItem.get();
+  RewardItem* medals = medalsItem.get();
+  if (!coins || !medals) return;
+  // The count shows from its first step; the start is written here so that a second result
+  // does not open on the first one's totals.
+  if (Text* t = coins->text.get()) t->text = CoinText(0);
+  if (Text* t = medals->text.get()) t->text = MedalText(0);
+  StartCoroutine(LerpCurrency(coins->text, 0, r.coins, medals->text, 0, r.medals, 0.1f, 0));
+}
+
+namespace {
+// The effects belong to the menu but play in the world: below the middle of the view, rising
+// towards the viewer's up and drifting down again.
+void PlaceInView(ParticleSystem& p) {
+  const Camera* cam = Camera::main();
+  if (!cam) return;
+  const Transform& view = cam->transform();
+  p.transform().SetPositionAndRotation(view.position() + view.forward() * 16.0f - view.up() * 5.0f,
+                                       Quat::LookRotation(view.up(), -view.forward()));
+}
+}  // namespace
+
+void BattlePauseMenu::PlayParticles(bool victory) {
+  ParticleSystem* p = (victory ? victoryParticle : defeatParticle).get();
+  if (!p) return;
+  PlaceInView(*p);
+  p->Play();
+}
+
+void BattlePauseMenu::StopParticles() {
+  if (ParticleSystem* p = victoryParticle.get()) p->Stop();
+  if (ParticleSystem* p = defeatParticle.get()) p->Stop();
+}
+
+void BattlePauseMenu::PlayAudio(bool victory) {
+  const auto& clips = victory ? victorySounds : defeatSounds;
+  if (clips.empty()) return;
+  HudUI* hud = HudUI::instance;
+  AudioSource* source = hud ? hud->hudAudio.get() : nullptr;
+  if (!source) return;
+  source->clip = clips[static_cast<size_t>(Random::Range(0, static_cast<int>(clips.size())))];
+  source->loop = false;
+  source->Play();
+}
+
+void BattlePauseMenu::ResetMatch() {
+  if (GameManager* gm = GameManager::gm_instance) gm->ResetBattle();
+  StopParticles();
+  HideMenus();
+  SetHudAlpha(1);
+  FreePointer(false);
+}
+
+void BattlePauseMenu::CloseResults() {
+  if (GameManager* gm = GameManager::gm_instance) gm->checkForUnlocks = true;
+  ExitMatch();
+}

@@ -1,0 +1,46 @@
+// The battle's pause and results menu: pausing freezes every plane, the results page shows
+// "VICTORY" or "DEFEAT" with its effect and jingle and counts the coins and medals earned,
+// and from there the player plays the same battle again or leaves.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/Maths.h"
+#include "ui/PauseMenu.h"
+
+class AudioClip;
+class ParticleSystem;
+class RewardItem;
+
+class BattlePauseMenu : public PauseMenu {
+ public:
+  Ref<VR_ButtonDecorator> restartButton, resultsLeaveButton;
+  Ref<Text> victoryText;
+  Color victoryColor{1, 1, 0, 1};
+  Color defeatColor{1, 0, 0, 1};
+  Ref<ParticleSystem> victoryParticle, defeatParticle;  // optional
+  std::vector<std::shared_ptr<AudioClip>> victorySounds, defeatSounds;  // may be empty
+  Ref<GameObject> rewardsContainer;  // optional
+  Ref<RewardItem> coinsItem, medalsItem;
+  bool matchVictory = false;
+
+  void AddListeners() override;
+  void PauseMatch() override;
+  void ReturnToMatch() override;
+  void ShowResults() override;
+  void SetVictory(bool victory) override;
+
+  // Coins and medals of the battle just ended, added to the game manager's pending amounts.
+  struct Rewards {
+    int coins = 0;
+    int medals = 0;
+  };
+  static Rewards ComputeRewards(bool isVictory, int enemies, int kills, int hits, int shots);
+  void CalculateRewards(bool isVictory);
+  void PlayParticles(bool victory);
+  void StopParticles();
+  void PlayAudio(bool victory);
+  void ResetMatch();
+  void CloseResults();
+};

@@ -1,0 +1,60 @@
+// The in-match menu shared by battles and races: the pause page with its audio switches and
+// control switch, leaving for the main menu, and the results page. With a headset the menu
+// leaves the moving HUD while paused, so that it stays where it was shown while the player
+// looks around. The pointer is free while a page is up and locked during play.
+#pragma once
+
+#include "game/GameManager.h"
+#include "ui/HudUI.h"
+#include "ui/UIManager.h"
+
+class Canvas;
+class ToggleSpriteButton;
+
+class PauseMenu : public UIManager, public MatchPauser, public ResultsPage {
+ public:
+  using GameplayMode = GameManager::GameplayMode;
+
+  Ref<CanvasGroup> CG_Settings;  // the pause page
+  Ref<CanvasGroup> CG_AudioSettings, CG_ControlsSettings;
+  Ref<CanvasGroup> CG_Results;
+  Ref<VR_ButtonDecorator> audioButton, controlsButton, cancelButton, leaveButton;
+  // Back from the sub-pages to the pause page.
+  Ref<VR_ButtonDecorator> audioBackButton, controlsBackButton;
+  Ref<ToggleSpriteButton> muteAllButton, muteMusicButton, muteSFXButton, muteAmbientButton;
+  Ref<ToggleSpriteButton> gazeEnabledButton;     // shows gaze input; never clickable
+  Ref<ToggleSpriteButton> controlBindingButton;  // gamepad / headset controls
+  Ref<CanvasGroup> controllerBinding, vrBinding;  // pictures of the two control layouts
+  GameplayMode inputMode = GameplayMode::gamepad;
+  Transform* myTrans = nullptr;
+  Ref<GameObject> cachedParent;  // the HUD it rides on, at set-up
+  Ref<Canvas> myCanvas;
+  bool needsReParent = false;
+  Vector3 cachedPosition{0, 0, 0};
+  Quaternion cachedRotation{1, 0, 0, 0};
+
+  void AddListeners() override;
+  void OnDestroy() override;
+
+  void PauseMatch() override;
+  virtual void ReturnToMatch();
+  void ShowResults() override;
+  void SetVictory(bool) override {}
+
+  void HideMenus();
+  void ExitMatch();
+  void UpdateGameplayMode(GameplayMode newMode);
+  void SetBindingDisplay();
+  void ShowControllerBinding();
+  void ShowVRBinding();
+  void SetGazeState();
+  void SetGazeInteractable();
+  void SetControlBindingInteractable();
+  void ToggleGameplayMode();
+  // The audio switches show what the mixer has on now.
+  void ShowMixerState();
+
+ protected:
+  static void SetHudAlpha(float alpha);
+  static void FreePointer(bool free);
+};
