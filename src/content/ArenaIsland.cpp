@@ -14,7 +14,6 @@
 #include "content/ArenaKit.h"
 #include "content/ArenaScenes.h"
 #include "content/ArenaShapes.h"
-#include "content/CatalogueAssets.h"
 #include "content/Noise.h"
 #include "content/TerrainMesh.h"
 #include "game/ArenaManager.h"
