@@ -129,8 +129,8 @@ void GameManager::CreatePlayer(PlaneConfig& plane) {
     }
   }
 
-  if (pm->damageManager) pm->damageManager->SetBaseStats();
-  else if (auto* dm = pm->GetComponent<DamageManager>()) dm->SetBaseStats();
+  // The player's controller finds its parts only when first active, a frame from now.
+  if (auto* dm = pm->damageManager ? pm->damageManager : pm->GetComponent<DamageManager>()) dm->SetBaseStats();
   if (ArenaManager* arena = Arena()) pm->spawnPoint = arena->allyRespawnPosition();
   PlaceAtSpawn(*pm);
   pm->Respawn(false, true);
