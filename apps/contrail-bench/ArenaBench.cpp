@@ -1,8 +1,10 @@
 // Each battle arena drawn at 1280×720 off-screen from one side's spawn point towards the
 // centre, as the players first see it, waiting for the GPU at the end of every frame. Reports
-// frames per second, draw calls and triangles per frame.
+// frames per second, draw calls and triangles per frame, and the heap allocations our code
+// makes per warm frame (the goal is 0).
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
 #include "content/Content.h"
 #include "game/ArenaManager.h"
 #include "platform/Camera.h"
@@ -44,7 +46,7 @@ void BM_RenderArena(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  double frames = 0, drawCalls = 0, triangles = 0;
+  double frames = 0, drawCalls = 0, triangles = 0, allocations = 0;
   {
     Engine engine;
     engine.AddSystem(std::make_unique<PhysicsWorld>());
@@ -57,16 +59,19 @@ void BM_RenderArena(benchmark::State& state) {
     }
     LookFromSpawn(*ArenaManager::instance, ally);
     for (int i = 0; i < 10; ++i) engine.Step(1.0f / 60.0f);  // meshes and textures uploaded
+    uint64_t before = AllocationCounter::Count();
     for (auto _ : state) {
       engine.Step(1.0f / 60.0f);
       frames += 1;
       drawCalls += renderer->stats().drawCalls;
       triangles += renderer->stats().triangles;
     }
+    allocations = static_cast<double>(AllocationCounter::Count() - before);
   }
   state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
   state.counters["draw_calls_per_frame"] = drawCalls / frames;
   state.counters["triangles_per_frame"] = triangles / frames;
+  state.counters["allocs_per_frame"] = allocations / frames;
 }
 BENCHMARK(BM_RenderArena)
     ->ArgNames({"arena", "enemy"})

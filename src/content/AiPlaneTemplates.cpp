@@ -19,12 +19,14 @@ GameObject* BuildAiPlane(const std::string& key, PlaneStyle style) {
   auto* pilot = root->AddComponent<AIController>();
   auto* flight = root->AddComponent<FlightSystem>();
   ApplyHandling(*flight, style);
+  flight->RotationSpeed = 80;
   AddPlaneWeapons(root, style);
 
   pilot->meshRenderer = renderer;
   pilot->planeConfig = PlaneRecordFor(Template::Find("plane/" + key + "_ai"));
   pilot->steeringMask = Layers::kSceneryMask;
   pilot->TimeToLock = 2;
+  pilot->DistanceAttack = 500;
   return root;
 }
 }  // namespace

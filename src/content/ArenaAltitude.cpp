@@ -14,7 +14,6 @@
 #include "content/ArenaKit.h"
 #include "content/ArenaScenes.h"
 #include "content/ArenaShapes.h"
-#include "content/CatalogueAssets.h"
 #include "content/Noise.h"
 #include "content/TerrainMesh.h"
 #include "game/ArenaManager.h"
@@ -259,7 +258,7 @@ void AddClouds(const ArenaGround& ground, const std::shared_ptr<Material>& puff)
     if (std::hypot(x, z) < 1000.0f) x = (Noise::Hash01(i, 63) - 0.5f) * 1800.0f;
     Vector3 centre{x, kValleyFloor + 170.0f + 90.0f * Noise::Hash01(i, 64), z};
     std::vector<Vector3> cloud;
-    AddCloud(cloud, centre, {260, 60, 160}, Noise::Hash01(i, 65) * 180.0f, 8, static_cast<uint32_t>(800 + i));
+    AddCloud(cloud, centre, {280, 50, 170}, Noise::Hash01(i, 65) * 180.0f, 12, static_cast<uint32_t>(800 + i));
     bool clear = std::all_of(cloud.begin(), cloud.end(), [&](const Vector3& p) { return ground.Lowest(p.x, p.z, 120.0f) < p.y - 110.0f; });
     if (clear) valley.insert(valley.end(), cloud.begin(), cloud.end());
   }
@@ -272,7 +271,7 @@ void AddClouds(const ArenaGround& ground, const std::shared_ptr<Material>& puff)
     rim.push_back({x, kCloudSea + 40.0f + 60.0f * Noise::Hash01(i, 73), z});
   }
   CreateCloudBank("Clouds High", std::move(high), 420.0f, {1.0f, 1.0f, 1.0f, 0.92f}, puff);
-  CreateCloudBank("Clouds Valley", std::move(valley), 230.0f, {0.90f, 0.93f, 0.97f, 0.80f}, puff);
+  CreateCloudBank("Clouds Valley", std::move(valley), 200.0f, {0.92f, 0.94f, 0.97f, 0.62f}, puff);
   CreateCloudBank("Clouds Rim", std::move(rim), 560.0f, {0.96f, 0.97f, 0.99f, 1.0f}, puff);
 }
 
@@ -292,23 +291,17 @@ void AddCloudSea() {
       float lump = 180.0f * billow * Noise::SmoothStep(kOuter, kOuter * 0.4f, r);
       mesh->vertices.push_back({x, kCloudSea + lump, z});
       // Troughs between the billows lie in their own shade.
-      float shade = 0.74f + 0.26f * Noise::SmoothStep(0.02f, 0.35f, billow);
+      float shade = 0.60f + 0.26f * Noise::SmoothStep(0.02f, 0.35f, billow);
       mesh->colors.push_back({shade * 0.97f, shade * 0.98f, shade, 1});
     }
   auto at = [](size_t ring, int i) { return static_cast<uint32_t>(ring * kSegments + static_cast<size_t>((i + kSegments) % kSegments)); };
   for (size_t k = 0; k + 1 < radii.size(); ++k)
     for (int i = 0; i < kSegments; ++i) {
       uint32_t a = at(k, i), b = at(k, i + 1), c = at(k + 1, i), d = at(k + 1, i + 1);
-      mesh->triangles.insert(mesh->triangles.end(), {a, b, c, b, d, c});
+      mesh->triangles.insert(mesh->triangles.end(), {a, c, b, b, c, d});  // facing up
     }
   mesh->RecalculateNormals();
-  // Wind so that the deck faces up, whichever way the rings run.
-  for (size_t t = 0; t < mesh->triangles.size(); t += 3) {
-    Vector3 p0 = mesh->vertices[mesh->triangles[t]], p1 = mesh->vertices[mesh->triangles[t + 1]],
-            p2 = mesh->vertices[mesh->triangles[t + 2]];
-    if (glm::cross(p1 - p0, p2 - p0).y < 0) std::swap(mesh->triangles[t + 1], mesh->triangles[t + 2]);
-  }
-  mesh->RecalculateNormals();
+  mesh->MarkModified();
   GameObject* go = GameObject::Create("Cloud Sea");
   auto* r = go->AddComponent<MeshRenderer>();
   r->mesh = mesh;
@@ -321,10 +314,10 @@ void BuildAltitudeArena() {
       .skyTop = {0.16f, 0.36f, 0.78f},
       .skyHorizon = {0.74f, 0.84f, 0.95f},
       .skyGround = {0.80f, 0.86f, 0.93f},
-      .ambientSky = {0.50f, 0.56f, 0.68f},
-      .ambientGround = {0.36f, 0.33f, 0.30f},
+      .ambientSky = {0.56f, 0.62f, 0.74f},
+      .ambientGround = {0.38f, 0.35f, 0.32f},
       .fogStart = 1500.0f,
-      .fogEnd = 14000.0f,
+      .fogEnd = 10000.0f,
       .towardsSun = {0.80f, 0.58f, 0.12f},
       .sunColor = {1.0f, 0.96f, 0.88f},
       .sunIntensity = 1.1f,

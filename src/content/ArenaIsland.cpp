@@ -14,7 +14,6 @@
 #include "content/ArenaKit.h"
 #include "content/ArenaScenes.h"
 #include "content/ArenaShapes.h"
-#include "content/CatalogueAssets.h"
 #include "content/Noise.h"
 #include "content/TerrainMesh.h"
 #include "game/ArenaManager.h"
@@ -73,8 +72,8 @@ Color Paint(const Vector3& p, const Vector3& n) {
   float patch = 0.5f + Noise::Fbm(p.x / 150.0f, p.z / 150.0f, 3, 1101);
   Color c = Mix(grass, scrub, patch);
   c = Mix(c, heath, Noise::SmoothStep(120.0f, 380.0f, p.y) * 0.8f);
-  c = Mix(c, rock, Noise::SmoothStep(0.80f, 0.62f, up));
-  c = Mix(c, cliff, Noise::SmoothStep(0.55f, 0.35f, up));
+  c = Mix(c, rock, Noise::SmoothStep(0.72f, 0.52f, up));
+  c = Mix(c, cliff, Noise::SmoothStep(0.45f, 0.28f, up));
   c = Mix(sand, c, Noise::SmoothStep(9.0f, 16.0f, p.y + 4.0f * patch));
   c = Mix(wetSand, c, Noise::SmoothStep(0.5f, 3.0f, p.y));
   return p.y < -1.0f ? seabed : c;
@@ -111,7 +110,12 @@ void AddSea(const ArenaGround& ground) {
   spec.lodDistance = 1000.0f;
   HeightField waves = *SampleHeightField(spec, [](float x, float z) { return kSeaLevel + Swell(x, z); });
   CreateTerrainChunks("Sea Surface", spec, waves, water,
-                      [&](const Vector3& p, const Vector3&) { return WaterColour(kSeaLevel - ground.At(p.x, p.z)); },
+                      [&](const Vector3& p, const Vector3&) {
+                        // Streaks of lighter and darker water, as wind and current leave them.
+                        float streak = 1.0f + 0.07f * Noise::Fbm(p.x / 420.0f, p.z / 160.0f, 3, 1111);
+                        Color c = WaterColour(kSeaLevel - ground.At(p.x, p.z));
+                        return Color{c.r * streak, c.g * streak, c.b * streak, 1};
+                      },
                       &sea->transform());
 
   // Open sea to the horizon: a frame of four flat quads round the wave grid.
@@ -138,7 +142,7 @@ void AddSea(const ArenaGround& ground) {
   r->SetSharedMaterial(water);
 }
 
-const RockStyle kCliffRock{{0.48f, 0.45f, 0.40f}, {0.66f, 0.63f, 0.57f}, {0.92f, 0.92f, 0.90f}, 1e9f, 0.08f};
+const RockStyle kCliffRock{{0.40f, 0.38f, 0.35f}, {0.60f, 0.57f, 0.52f}, {0.92f, 0.92f, 0.90f}, 1e9f, 0.10f};
 
 // The first point along the ray from `from` in `direction` whose ground is above (or, with
 // `toWater`, below) sea level; the ray's end when there is none.
@@ -316,10 +320,13 @@ void AddSeaStacks(SceneryBatch& batch, const std::shared_ptr<Material>& paint, c
     RockSpec s;
     s.base = {at.x, bed, at.z};
     s.height = (kSeaLevel - bed) + 40.0f + 110.0f * Noise::Hash01(i, 1503);
-    s.radius = 18.0f + 16.0f * Noise::Hash01(i, 1504);
-    s.topRadius = 0.5f + 0.3f * Noise::Hash01(i, 1505);
+    s.radius = 16.0f + 22.0f * Noise::Hash01(i, 1504);
+    s.topRadius = 0.25f + 0.35f * Noise::Hash01(i, 1505);
     s.sides = 7;
-    s.rings = 6;
+    s.rings = 8;
+    s.roughness = 0.35f;
+    s.lean = {(Noise::Hash01(i, 1506) - 0.5f) * s.radius, (Noise::Hash01(i, 1507) - 0.5f) * s.radius};
+    s.pointed = Noise::Hash01(i, 1508) < 0.5f;
     s.seed = static_cast<uint32_t>(1600 + i);
     if (!keep.Clear(s.base, s.height, s.radius * 1.5f)) continue;
     AddRock(batch.Part(paint, s.base), s, kCliffRock);
@@ -347,8 +354,8 @@ void BuildIslandArena() {
       .skyGround = {0.30f, 0.45f, 0.60f},
       .ambientSky = {0.50f, 0.57f, 0.68f},
       .ambientGround = {0.34f, 0.33f, 0.30f},
-      .fogStart = 1800.0f,
-      .fogEnd = 16000.0f,
+      .fogStart = 1200.0f,
+      .fogEnd = 8500.0f,
       .towardsSun = {-0.55f, 0.62f, 0.40f},
       .sunColor = {1.0f, 0.95f, 0.84f},
       .sunIntensity = 1.1f,

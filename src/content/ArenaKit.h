@@ -2,9 +2,9 @@
 // points, shared materials, and static scenery merged into a few solid meshes.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "content/MeshBuilder.h"
 #include "platform/Maths.h"
@@ -72,7 +72,8 @@ class SceneryBatch {
   explicit SceneryBatch(float cellSize) : cellSize_(cellSize) {}
 
   // The builder for a part standing at `anchor`; its transform and colour are the caller's
-  // to set and are reset to identity and white for each part.
+  // to set and are reset to identity and white for each part. It stays valid until Build,
+  // however many more parts are asked for meanwhile.
   MeshBuilder& Part(const std::shared_ptr<Material>& material, const Vector3& anchor, bool solid = true);
   // Creates one object per group under `parent`, named after the material and cell.
   void Build(Transform* parent);
@@ -84,6 +85,6 @@ class SceneryBatch {
     bool solid;
     MeshBuilder builder;
   };
-  std::vector<Group> groups_;  // a few dozen at most: a linear search is fine
+  std::deque<Group> groups_;  // a few dozen at most: a linear search is fine; growing never moves one
   float cellSize_;
 };

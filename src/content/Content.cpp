@@ -3,6 +3,7 @@
 #include "content/ArenaScenes.h"
 #include "content/BattleArena.h"
 #include "content/CatalogueAssets.h"
+#include "content/Effects.h"
 #include "content/FlightRangeScene.h"
 #include "content/MainMenuScene.h"
 #include "content/PauseMenuTemplate.h"
@@ -26,6 +27,7 @@ void RegisterContent() {
   RegisterFlightRange();
   RegisterSandboxScene();
   RegisterPlaneGalleryScene();
+  RegisterEffects();
   RegisterUiTestScene();
   RegisterStartupScene();
   RegisterMainMenuScene();

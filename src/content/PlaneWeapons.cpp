@@ -1,26 +1,14 @@
 #include "content/PlaneWeapons.h"
 
-#include <string>
-
-#include "platform/Collider.h"
+#include "content/ProjectileTemplates.h"
 #include "platform/ParticleSystem.h"
-#include "platform/Rigidbody.h"
 #include "platform/Template.h"
-#include "platform/TrailRenderer.h"
-#include "weapons/ClusterDamage.h"
-#include "weapons/Damage.h"
-#include "weapons/MoverBullet.h"
-#include "weapons/MoverClusterBomb.h"
-#include "weapons/MoverMissile.h"
 #include "weapons/ParticlePoolObject.h"
 #include "weapons/WeaponController.h"
 #include "weapons/WeaponLauncher.h"
 
 namespace {
-constexpr const char* kBullet = "projectile/bullet";
-constexpr const char* kMissile = "projectile/missile";
-constexpr const char* kClusterBomb = "projectile/cluster_bomb";
-constexpr const char* kClusterPiece = "projectile/cluster_piece";
+using namespace ProjectileTemplates;
 
 // A copy of the effect template `look` under `parent`, held still until its owner plays it.
 GameObject* AttachLook(GameObject* parent, const char* look) {
@@ -32,102 +20,6 @@ GameObject* AttachLook(GameObject* parent, const char* look) {
   copy->transform().SetLocalRotation(Quat::identity);
   for (ParticleSystem* ps : copy->GetComponentsInChildren<ParticleSystem>(true)) ps->playOnAwake = false;
   return copy;
-}
-
-// The burst a projectile plays where it ends.
-ParticleSystem* AttachHitEffect(GameObject* projectile, const char* look) {
-  GameObject* fx = AttachLook(projectile, look);
-  return fx ? fx->GetComponent<ParticleSystem>() : nullptr;
-}
-
-// Body, look and flags every projectile shares; `radius` and `length` size its trigger
-// along its flight so that one physics step of travel cannot pass through a plane.
-template <class Mover, class Hit = Damage>
-GameObject* BuildProjectile(const char* name, const char* look, float radius, float length, Mover*& mover, Hit*& hit) {
-  GameObject* root = GameObject::Create(name);
-  root->tag = "Missle";
-  auto* body = root->AddComponent<Rigidbody>();
-  body->SetUseGravity(false);
-  body->SetMass(0.2f);
-  auto* trigger = root->AddComponent<CapsuleCollider>();
-  trigger->SetDirection(CapsuleCollider::Axis::Z);
-  trigger->SetRadius(radius);
-  trigger->SetHeight(length);
-  trigger->SetCenter({0, 0, -0.5f * length + radius});
-  trigger->SetTrigger(true);
-  hit = root->AddComponent<Hit>();
-  hit->collisionType = hit->DoCollide = Damage::CollisionMode::trigger;
-  mover = root->AddComponent<Mover>();
-  GameObject* lookCopy = AttachLook(root, look);
-  mover->visual = lookCopy ? lookCopy : GameObject::Create("Visual", &root->transform());
-  if (lookCopy) {
-    mover->trail = lookCopy->GetComponentInChildren<TrailRenderer>(true);
-    mover->particleTrail = lookCopy->GetComponentInChildren<ParticleSystem>(true);
-  }
-  return root;
-}
-
-GameObject* BuildBullet() {
-  MoverBullet* bullet = nullptr;
-  Damage* hit = nullptr;
-  GameObject* root = BuildProjectile(kBullet, "fx/tracer", 0.9f, 7.0f, bullet, hit);
-  bullet->Lifetime = 1.0f;
-  bullet->Speed = bullet->SpeedMax = 80;  // 320 units per second under the global bullet factor
-  hit->DamageBase::Damage = 9;
-  hit->Effect = AttachHitEffect(root, "fx/hit_sparks");
-  return root;
-}
-
-GameObject* BuildMissile() {
-  MoverMissile* missile = nullptr;
-  Damage* hit = nullptr;
-  GameObject* root = BuildProjectile(kMissile, "fx/missile", 1.2f, 5.0f, missile, hit);
-  missile->Lifetime = 4.0f;
-  missile->Speed = 80;
-  missile->SpeedMax = 95;
-  missile->SpeedMult = 10;
-  missile->Noise = {6, 6, 6};
-  missile->Seeker = true;
-  hit->DamageBase::Damage = 30;
-  hit->ArmorBypass = 0.25f;
-  hit->Explosive = true;
-  hit->ExplosionRadius = 18;
-  hit->ExplosionForce = 600;
-  hit->Effect = AttachHitEffect(root, "fx/explosion_small");
-  return root;
-}
-
-GameObject* BuildClusterPiece() {
-  GameObject* root = GameObject::Create(kClusterPiece);
-  root->tag = "Missle";
-  auto* trigger = root->AddComponent<SphereCollider>();
-  trigger->SetRadius(1.0f);
-  trigger->SetTrigger(true);
-  auto* hit = root->AddComponent<Damage>();
-  hit->collisionType = hit->DoCollide = Damage::CollisionMode::trigger;
-  hit->DamageBase::Damage = 12;
-  hit->Explosive = true;
-  hit->ExplosionRadius = 12;
-  hit->ExplosionForce = 300;
-  hit->Effect = AttachHitEffect(root, "fx/cluster_burst");
-  return root;
-}
-
-GameObject* BuildClusterBomb() {
-  MoverClusterBomb* bomb = nullptr;
-  ClusterDamage* hit = nullptr;
-  GameObject* root = BuildProjectile(kClusterBomb, "fx/cluster_bomb", 1.4f, 4.0f, bomb, hit);
-  bomb->Lifetime = 2.2f;
-  bomb->Speed = bomb->SpeedMax = 45;
-  bomb->Noise = {2, 2, 2};
-  hit->DamageBase::Damage = 25;
-  hit->Explosive = true;
-  hit->ExplosionRadius = 26;
-  hit->ExplosionForce = 800;
-  hit->clusterCount = 5;
-  hit->clusterDamageTemplate = Template::Find(kClusterPiece);
-  hit->Effect = AttachHitEffect(root, "fx/explosion_small");
-  return root;
 }
 
 // A pooled effect wrapping an effect template: the pool restarts its root system and takes
@@ -166,7 +58,8 @@ Transform* AddMuzzle(WeaponLauncher* launcher, const Vector3& at) {
 WeaponLauncher* AddGun(GameObject* plane) {
   WeaponLauncher* gun = AddLauncher(plane, "Gun", {0, 0, 4.5f}, Quat::identity);
   gun->MissileTemplate = Template::Find(kBullet);
-  gun->FireRate = 0.1f;
+  gun->FireRate = 0.06f;
+  gun->NumBullet = 2;
   gun->Spread = 1.2f;
   gun->Ammo = gun->AmmoMax = 24;
   gun->ReloadTime = 1.5f;
@@ -207,11 +100,6 @@ bool CarriesBombs(PlaneStyle style) { return style == PlaneStyle::Fighter || sty
 }  // namespace
 
 void RegisterPlaneWeaponTemplates() {
-  // Pieces first: the bomb's builder looks their template up.
-  Template::Register(kClusterPiece, BuildClusterPiece);
-  Template::Register(kBullet, BuildBullet);
-  Template::Register(kMissile, BuildMissile);
-  Template::Register(kClusterBomb, BuildClusterBomb);
   Template::Register(kDeathEffectTemplate, [] { return BuildPooledEffect(kDeathEffectTemplate, "fx/explosion"); });
   Template::Register(kFireEffectTemplate, [] { return BuildPooledEffect(kFireEffectTemplate, "fx/fire", 8.0f); });
 }

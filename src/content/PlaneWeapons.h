@@ -1,8 +1,7 @@
-// The battle planes' weapons: the projectile templates ("projectile/bullet",
-// "projectile/missile", "projectile/cluster_bomb", "projectile/cluster_piece"), the pooled
-// death and fire effects the game manager spawns ("battle/death", "battle/fire"), and the
-// launchers every battle plane carries: a gun, a missile rack that locks on, and on planes
-// whose second weapon is the bomb, a cluster-bomb bay in the second slot.
+// The battle planes' weapons: the launchers every battle plane carries (a gun, a missile rack
+// that locks on, and on planes whose second weapon is the bomb, a cluster-bomb bay in the
+// second slot), firing the projectile templates; and the pooled death and fire effects the
+// game manager spawns ("battle/death", "battle/fire").
 #pragma once
 
 #include "content/PlaneModel.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "content/Noise.h"
 #include "content/TerrainLod.h"
@@ -39,58 +40,67 @@ std::shared_ptr<HeightField> SampleHeightField(const TerrainSpec& spec, const Te
 }
 
 std::shared_ptr<Mesh> TerrainChunkMesh(const HeightField& field, int firstColumn, int firstRow, int cells,
-                                       const TerrainPaintFn& paint, const Vector3& origin, int step, float skirt) {
+                                       const TerrainPaintFn& paint, const Vector3& origin, int step) {
   auto mesh = Mesh::Create("Terrain Chunk");
   step = std::max(step, 1);
-  int lastColumn = std::min(firstColumn + cells, field.width - 1);
-  int lastRow = std::min(firstRow + cells, field.depth - 1);
-  int columns = (lastColumn - firstColumn) / step + 1, rows = (lastRow - firstRow) / step + 1;
-  if (columns < 2 || rows < 2) return mesh;
+  int across = std::min(firstColumn + cells, field.width - 1) - firstColumn;
+  int along = std::min(firstRow + cells, field.depth - 1) - firstRow;
+  if (across < 1 || along < 1) return mesh;
+  if (across % step != 0 || along % step != 0) step = 1;
   auto at = [&](int x, int z) {
     return field.At(std::clamp(x, 0, field.width - 1), std::clamp(z, 0, field.depth - 1));
   };
   float cell = field.cellSize;
   float uStep = 1.0f / static_cast<float>(field.width - 1), vStep = 1.0f / static_cast<float>(field.depth - 1);
-  auto addVertex = [&](int x, int z, float drop) {
+  // Vertices are made on first use, one per field sample the chunk touches.
+  std::vector<int32_t> made(static_cast<size_t>(across + 1) * static_cast<size_t>(along + 1), -1);
+  auto vertex = [&](int c, int r) {
+    int32_t& id = made[static_cast<size_t>(r) * static_cast<size_t>(across + 1) + static_cast<size_t>(c)];
+    if (id >= 0) return static_cast<uint32_t>(id);
+    int x = firstColumn + c, z = firstRow + r;
     Vector3 p{static_cast<float>(x) * cell, field.At(x, z), static_cast<float>(z) * cell};
     // Central differences: the normal of y = f(x, z) is (-df/dx, 1, -df/dz).
     Vector3 n = glm::normalize(Vector3(at(x - 1, z) - at(x + 1, z), 2.0f * cell, at(x, z - 1) - at(x, z + 1)));
-    mesh->vertices.push_back(p - Vector3(0, drop, 0));
+    id = static_cast<int32_t>(mesh->vertices.size());
+    mesh->vertices.push_back(p);
     mesh->normals.push_back(n);
     mesh->uv.push_back({static_cast<float>(x) * uStep, static_cast<float>(z) * vStep});
     mesh->colors.push_back(paint ? paint(p + origin, n) : Color::White());
+    return static_cast<uint32_t>(id);
   };
-  size_t count = static_cast<size_t>(columns) * static_cast<size_t>(rows);
-  mesh->vertices.reserve(count);
-  mesh->normals.reserve(count);
-  mesh->uv.reserve(count);
-  mesh->colors.reserve(count);
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < columns; ++c) addVertex(firstColumn + c * step, firstRow + r * step, 0.0f);
-  auto index = [&](int c, int r) { return static_cast<uint32_t>(r * columns + c); };
-  mesh->triangles.reserve(static_cast<size_t>(columns - 1) * static_cast<size_t>(rows - 1) * 6);
-  for (int r = 0; r + 1 < rows; ++r)
-    for (int c = 0; c + 1 < columns; ++c) {
-      uint32_t a = index(c, r), b = index(c + 1, r), d = index(c, r + 1), e = index(c + 1, r + 1);
-      // Split along b–d as the collider does; wound to face up.
-      mesh->triangles.insert(mesh->triangles.end(), {a, d, b, b, d, e});
+  // Wound to face up whichever way the corners come.
+  auto triangle = [&](uint32_t a, uint32_t b, uint32_t c) {
+    const Vector3 &pa = mesh->vertices[a], &pb = mesh->vertices[b], &pc = mesh->vertices[c];
+    if ((pb.z - pa.z) * (pc.x - pa.x) - (pb.x - pa.x) * (pc.z - pa.z) < 0) std::swap(b, c);
+    mesh->triangles.insert(mesh->triangles.end(), {a, b, c});
+  };
+  for (int r = 0; r < along; r += step)
+    for (int c = 0; c < across; c += step) {
+      int c1 = c + step, r1 = r + step;
+      if (step == 1 || (c > 0 && r > 0 && c1 < across && r1 < along)) {
+        // Split along the (c1, r)–(c, r1) diagonal, as the collider does.
+        uint32_t a = vertex(c, r), b = vertex(c1, r), d = vertex(c, r1), e = vertex(c1, r1);
+        triangle(a, d, b);
+        triangle(b, d, e);
+        continue;
+      }
+      // A coarse cell on the chunk's border: a fan from its centre that takes in every sample
+      // of its border sides, so the border is the same at every level and neighbours drawn
+      // at different levels meet without cracks.
+      uint32_t centre = vertex(c + step / 2, r + step / 2);
+      struct Side {
+        int c0, r0, dc, dr;
+        bool onBorder;
+      };
+      const Side sides[] = {{c, r, 1, 0, r == 0}, {c1, r, 0, 1, c1 == across}, {c1, r1, -1, 0, r1 == along},
+                            {c, r1, 0, -1, c == 0}};
+      for (const Side& side : sides) {
+        int stride = side.onBorder ? 1 : step;
+        for (int k = 0; k < step; k += stride)
+          triangle(centre, vertex(side.c0 + side.dc * k, side.r0 + side.dr * k),
+                   vertex(side.c0 + side.dc * (k + stride), side.r0 + side.dr * (k + stride)));
+      }
     }
-  if (skirt > 0) {
-    // Round the border once; each edge vertex gets a twin `skirt` below it.
-    std::vector<std::pair<int, int>> ring;
-    for (int c = 0; c < columns - 1; ++c) ring.emplace_back(c, 0);
-    for (int r = 0; r < rows - 1; ++r) ring.emplace_back(columns - 1, r);
-    for (int c = columns - 1; c > 0; --c) ring.emplace_back(c, rows - 1);
-    for (int r = rows - 1; r > 0; --r) ring.emplace_back(0, r);
-    uint32_t first = static_cast<uint32_t>(mesh->vertices.size());
-    for (auto [c, r] : ring) addVertex(firstColumn + c * step, firstRow + r * step, skirt);
-    uint32_t n = static_cast<uint32_t>(ring.size());
-    for (uint32_t i = 0; i < n; ++i) {
-      uint32_t top0 = index(ring[i].first, ring[i].second), top1 = index(ring[(i + 1) % n].first, ring[(i + 1) % n].second);
-      uint32_t low0 = first + i, low1 = first + (i + 1) % n;
-      mesh->triangles.insert(mesh->triangles.end(), {top0, top1, low1, top0, low1, low0, top0, low1, top1, top0, low0, low1});
-    }
-  }
   mesh->MarkModified();
   return mesh;
 }
@@ -118,12 +128,10 @@ GameObject* CreateTerrainChunks(const std::string& name, const TerrainSpec& spec
       int across = std::min(cells, field.width - 1 - x), along = std::min(cells, field.depth - 1 - z);
       for (int level = 0; level < TerrainLod::kLevels; ++level) {
         int step = 1 << level;
-        // Deep enough to cover the gap a neighbour drawn at another level can leave.
-        float skirt = spec.cellSize * static_cast<float>(step) * 4.0f;
         bool fits = across % step == 0 && along % step == 0;
-        c.levels[static_cast<size_t>(level)] =
-            fits || level == 0 ? TerrainChunkMesh(field, x, z, cells, paint, spec.origin, step, skirt)
-                               : c.levels[static_cast<size_t>(level - 1)];
+        c.levels[static_cast<size_t>(level)] = fits || level == 0
+                                                   ? TerrainChunkMesh(field, x, z, cells, paint, spec.origin, step)
+                                                   : c.levels[static_cast<size_t>(level - 1)];
       }
       r->mesh = c.levels[0];
       lod->chunks.push_back(std::move(c));

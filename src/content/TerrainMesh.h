@@ -36,15 +36,13 @@ struct TerrainSpec {
 std::shared_ptr<HeightField> SampleHeightField(const TerrainSpec& spec, const TerrainHeightFn& height);
 
 // One chunk of `cells` × `cells` cells starting at sample (firstColumn, firstRow), clipped to
-// the field, in the field's own frame (sample (0, 0) at the local origin), using every
-// `step`-th sample (a power of two that divides `cells`). Normals and colours are those of the
-// full field at each sample, so chunks meet without seams and coarser levels shade alike;
-// `paint` gets world positions (field frame plus `origin`). A `skirt` deeper than 0 hangs
-// two-sided walls that deep from the chunk's edges, hiding cracks where a neighbour is drawn
-// at another level.
+// the field, in the field's own frame (sample (0, 0) at the local origin). Inside, it uses
+// every `step`-th sample (a power of two; every sample when the step does not divide the
+// chunk); along its border it keeps every sample, so chunks drawn at different steps meet
+// without cracks. Normals and colours are those of the full field at each sample, so coarser
+// levels shade alike; `paint` gets world positions (field frame plus `origin`).
 std::shared_ptr<Mesh> TerrainChunkMesh(const HeightField& field, int firstColumn, int firstRow, int cells,
-                                       const TerrainPaintFn& paint, const Vector3& origin, int step = 1,
-                                       float skirt = 0.0f);
+                                       const TerrainPaintFn& paint, const Vector3& origin, int step = 1);
 
 // Drawn chunks of `field` under one object at the spec's origin, with a TerrainLod that draws
 // far chunks coarser. Sets the material's texture tiling from the spec.

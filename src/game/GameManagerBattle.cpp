@@ -1,5 +1,7 @@
 // The game manager's battle: building the two sides when the arena has loaded, the countdown,
 // scoring each death, victory and the restart; and the race's hook.
+#include <algorithm>
+
 #include "game/ArenaManager.h"
 #include "game/GameManager.h"
 #include "game/OverlaySphere.h"
@@ -36,13 +38,13 @@ void PlaceAtSpawn(PlaneManager& pm) {
   t.SetRotation(Quat::LookRotation(Vec3::Normalized(centre - pm.spawnPoint), t.up()));
 }
 
-// The pool of `effect`, if the scene's pool manager still holds it: the pools end with
-// their scene while the game manager lives on.
-ParticlePool* LivePool(ParticlePool* pool, const Template* effect) {
+// `pool`, if the scene's pool manager still holds it: the pools end with their scene while
+// the game manager lives on.
+ParticlePool* LivePool(ParticlePool* pool) {
   KorvelObjectPool* manager = KorvelObjectPool::instance;
   if (!pool || !manager) return nullptr;
-  auto it = manager->poolDictionary.find(effect);
-  return it != manager->poolDictionary.end() && it->second.get() == pool ? pool : nullptr;
+  const auto& live = manager->particlePools;
+  return std::find(live.begin(), live.end(), pool) != live.end() ? pool : nullptr;
 }
 }  // namespace
 
@@ -127,8 +129,8 @@ void GameManager::CreatePlayer(PlaneConfig& plane) {
     }
   }
 
-  if (pm->damageManager) pm->damageManager->SetBaseStats();
-  else if (auto* dm = pm->GetComponent<DamageManager>()) dm->SetBaseStats();
+  // The player's controller finds its parts only when first active, a frame from now.
+  if (auto* dm = pm->damageManager ? pm->damageManager : pm->GetComponent<DamageManager>()) dm->SetBaseStats();
   if (ArenaManager* arena = Arena()) pm->spawnPoint = arena->allyRespawnPosition();
   PlaceAtSpawn(*pm);
   pm->Respawn(false, true);
@@ -239,11 +241,11 @@ Routine GameManager::WaitAndVictory(bool victory) {
 }
 
 void GameManager::SpawnDeathParticle(const Vector3& pos) {
-  if (ParticlePool* pool = LivePool(deathParticlePool, deathParticle)) pool->SpawnAt(pos);
+  if (ParticlePool* pool = LivePool(deathParticlePool)) pool->SpawnAt(pos);
 }
 
 ParticlePoolObject* GameManager::SpawnFireParticle(Transform* parent) {
-  ParticlePool* pool = LivePool(fireParticlePool, fireParticle);
+  ParticlePool* pool = LivePool(fireParticlePool);
   return pool && parent ? pool->SpawnAndAttach(parent) : nullptr;
 }
 

@@ -36,9 +36,10 @@ void AIController::Awake() {
   weaponControl = GetComponent<WeaponController>();
   if (flight) flight->AutoPilot = true;
   if (ArenaManager* arena = Arena()) doSteering = arena->aiShouldSteer;
-  // A search lasts at least 0.4 s and one starts at most every other step: this is the most
-  // that run at once, so starting one never allocates.
-  searches_.reserve(32);
+  // Without a target a new search starts every other step, and each runs until it finds a
+  // plane: with the whole other side dead for a respawn time (7 s by default) some 175 run at
+  // once. Room for them up front, so starting one does not allocate during play.
+  searches_.reserve(256);
 }
 
 void AIController::Activate(bool active, bool useStoredVelocity) {

@@ -6,6 +6,7 @@
 #include "plane/FlightSystem.h"
 #include "plane/PlaneManager.h"
 #include "platform/AudioSource.h"
+#include "platform/Collider.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Rigidbody.h"
 #include "platform/TrailRenderer.h"
@@ -102,6 +103,7 @@ void ProjectileBase::EndLifetime() {
   cachedTarget = nullptr;
   playingFX = true;
   Owner = nullptr;
+  if (myDamage && myDamage->myCollider) myDamage->myCollider->SetEnabled(false);  // parked copies must not touch
   if (myBody) {
     myBody->SetVelocity(Vec3::zero);
     myBody->SetAngularVelocity(Vec3::zero);

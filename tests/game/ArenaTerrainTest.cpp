@@ -1,6 +1,7 @@
 // The arenas' ground is drawn from the same heights the collider uses: on a bumpy field where
 // the diagonal of each cell matters, the drawn surface and the physics surface must agree
-// everywhere, at every detail level's own samples, and chunks must cover the field.
+// everywhere; coarser levels stand on the field's samples, and chunks drawn at different
+// levels meet without cracks.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,7 +28,7 @@ bool MeshHeightAt(const Mesh& mesh, float x, float z, float& height) {
     const Vector3& b = mesh.vertices[mesh.triangles[t + 1]];
     const Vector3& c = mesh.vertices[mesh.triangles[t + 2]];
     float d = (b.z - c.z) * (a.x - c.x) + (c.x - b.x) * (a.z - c.z);
-    if (std::fabs(d) < 1e-6f) continue;  // skirts stand on edge
+    if (std::fabs(d) < 1e-6f) continue;
     float wa = ((b.z - c.z) * (x - c.x) + (c.x - b.x) * (z - c.z)) / d;
     float wb = ((c.z - a.z) * (x - c.x) + (a.x - c.x) * (z - c.z)) / d;
     float wc = 1.0f - wa - wb;
@@ -78,22 +79,36 @@ TEST_F(ArenaTerrainTest, TheDrawnSurfaceIsTheColliderSurface) {
   EXPECT_EQ(checked, 300);
 }
 
-TEST_F(ArenaTerrainTest, CoarserLevelsStandOnTheFieldsOwnSamplesAndCoverTheChunk) {
+TEST_F(ArenaTerrainTest, CoarserLevelsStandOnTheFieldAndKeepEveryBorderSample) {
   for (int step : {1, 2, 4, 8}) {
     SCOPED_TRACE(step);
-    auto mesh = TerrainChunkMesh(*field, 16, 0, 16, nullptr, {}, step, 30.0f);
-    int side = 16 / step + 1, surface = side * side, border = 4 * (side - 1);
-    ASSERT_EQ(static_cast<int>(mesh->vertices.size()), surface + border);
-    for (int v = 0; v < surface + border; ++v) {
-      const Vector3& p = mesh->vertices[static_cast<size_t>(v)];
-      // The surface on the field's samples; the skirt the same points hung 30 lower.
-      EXPECT_NEAR(p.y, field->HeightAt(p.x, p.z) - (v < surface ? 0.0f : 30.0f), 1e-3f);
+    auto mesh = TerrainChunkMesh(*field, 16, 0, 16, nullptr, {}, step);
+    int border = 0;
+    for (const Vector3& p : mesh->vertices) {
+      EXPECT_NEAR(p.y, field->HeightAt(p.x, p.z), 1e-3f) << "a vertex off the field's samples";
+      border += p.x == 160.0f || p.x == 320.0f || p.z == 0.0f || p.z == 160.0f;
     }
-    // The chunk's corners are on its surface at every level.
-    for (Vector2 corner : {Vector2(160, 0), Vector2(320, 0), Vector2(160, 160), Vector2(320, 160)}) {
+    EXPECT_EQ(border, 4 * 16);
+    // Every point of the chunk is covered.
+    for (int i = 0; i < 50; ++i) {
       float h = 0;
-      ASSERT_TRUE(MeshHeightAt(*mesh, corner.x, corner.y, h));
-      EXPECT_NEAR(h, field->HeightAt(corner.x, corner.y), 1e-3f);
+      EXPECT_TRUE(MeshHeightAt(*mesh, 160.0f + 160.0f * Noise::Hash01(i, 5), 160.0f * Noise::Hash01(i, 6), h));
+    }
+  }
+}
+
+// Neighbouring chunks drawn at different levels share their border exactly: no cracks.
+TEST_F(ArenaTerrainTest, NeighboursAtDifferentLevelsMeetWithoutCracks) {
+  auto left = TerrainChunkMesh(*field, 0, 0, 16, nullptr, {}, 1);
+  for (int step : {2, 4, 8}) {
+    SCOPED_TRACE(step);
+    auto right = TerrainChunkMesh(*field, 16, 0, 16, nullptr, {}, step);
+    for (int i = 0; i <= 64; ++i) {
+      float z = 160.0f * static_cast<float>(i) / 64.0f, a = 0, b = 0;
+      // Just either side of the shared edge at x = 160.
+      ASSERT_TRUE(MeshHeightAt(*left, 159.999f, z, a));
+      ASSERT_TRUE(MeshHeightAt(*right, 160.001f, z, b));
+      EXPECT_NEAR(a, b, 0.02f) << "crack at z = " << z;
     }
   }
 }
