@@ -211,14 +211,15 @@ ParticleSystem* ResultEffect(GameObject* root, const char* name, const Color& a,
   ps->playOnAwake = false;
   ps->loop = true;
   ps->duration = 2;
+  // Wide enough to show around the results page, which covers the middle of the view.
   ps->shape = ParticleShape::Cone;
-  ps->shapeAngle = 40;
-  ps->shapeRadius = 6;
-  ps->emissionRateOverTime = 60;
-  ps->startSpeed = 3;
-  ps->startLifetime = 2.5f;
-  ps->startSize = 0.35f;
-  ps->endSize = 0.15f;
+  ps->shapeAngle = 55;
+  ps->shapeRadius = 14;
+  ps->emissionRateOverTime = 90;
+  ps->startSpeed = 9;
+  ps->startLifetime = 3;
+  ps->startSize = 0.9f;
+  ps->endSize = 0.4f;
   ps->startColor = a;
   ps->endColor = b;
   ps->gravityModifier = gravity;
@@ -293,8 +294,8 @@ GameObject* BuildPauseMenu() {
   menu->resultsLeaveButton = MenuButton(r, "Results Leave", "Leave", {0, -164}, sounds);
   LinkColumn({menu->restartButton.get(), menu->resultsLeaveButton.get()});
 
-  menu->victoryParticle = ResultEffect(root, "Victory Effect", {1.0f, 0.85f, 0.25f, 1}, {1.0f, 1.0f, 0.7f, 0}, 0.05f);
-  menu->defeatParticle = ResultEffect(root, "Defeat Effect", {0.45f, 0.45f, 0.5f, 0.8f}, {0.2f, 0.2f, 0.25f, 0}, 0.2f);
+  menu->victoryParticle = ResultEffect(root, "Victory Effect", {1.0f, 0.85f, 0.25f, 1}, {1.0f, 1.0f, 0.7f, 0}, 0.3f);
+  menu->defeatParticle = ResultEffect(root, "Defeat Effect", {0.45f, 0.45f, 0.5f, 0.8f}, {0.2f, 0.2f, 0.25f, 0}, 0.5f);
   menu->victorySounds = {AssetRegistry<AudioClip>::Find("music/victory")};
   menu->defeatSounds = {AssetRegistry<AudioClip>::Find("music/defeat")};
   return root;

@@ -97,7 +97,7 @@ void PlaceInView(ParticleSystem& p) {
   const Camera* cam = Camera::main();
   if (!cam) return;
   const Transform& view = cam->transform();
-  p.transform().SetPositionAndRotation(view.position() + view.forward() * 16.0f - view.up() * 5.0f,
+  p.transform().SetPositionAndRotation(view.position() + view.forward() * 24.0f - view.up() * 10.0f,
                                        Quat::LookRotation(view.up(), -view.forward()));
 }
 }  // namespace
