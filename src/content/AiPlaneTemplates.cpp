@@ -1,3 +1,4 @@
+#include "content/RadarTemplate.h"
 #include "content/AiPlaneTemplates.h"
 
 #include <string>
@@ -21,6 +22,7 @@ GameObject* BuildAiPlane(const std::string& key, PlaneStyle style) {
   ApplyHandling(*flight, style);
   flight->RotationSpeed = 80;
   AddPlaneWeapons(root, style);
+  AddLockOnMarker(root);
 
   pilot->meshRenderer = renderer;
   pilot->planeConfig = PlaneRecordFor(Template::Find("plane/" + key + "_ai"));

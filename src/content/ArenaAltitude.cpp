@@ -310,7 +310,7 @@ void AddCloudSea() {
 }  // namespace
 
 void BuildAltitudeArena() {
-  ApplyArenaLook({
+  ApplyOutdoorLook({
       .skyTop = {0.16f, 0.36f, 0.78f},
       .skyHorizon = {0.74f, 0.84f, 0.95f},
       .skyGround = {0.80f, 0.86f, 0.93f},

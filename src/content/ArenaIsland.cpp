@@ -348,7 +348,7 @@ void AddClouds(const std::shared_ptr<Material>& puff) {
 }  // namespace
 
 void BuildIslandArena() {
-  ApplyArenaLook({
+  ApplyOutdoorLook({
       .skyTop = {0.14f, 0.38f, 0.80f},
       .skyHorizon = {0.72f, 0.83f, 0.93f},
       .skyGround = {0.30f, 0.45f, 0.60f},

@@ -8,31 +8,9 @@
 #include "game/Layers.h"
 #include "platform/GameObject.h"
 #include "platform/HeightField.h"
-#include "platform/Light.h"
 #include "platform/Material.h"
 #include "platform/MeshCollider.h"
 #include "platform/MeshRenderer.h"
-#include "platform/RenderSettings.h"
-
-void ApplyArenaLook(const ArenaLook& look) {
-  RenderSettings::skyTopColor = look.skyTop;
-  RenderSettings::skyHorizonColor = look.skyHorizon;
-  RenderSettings::skyGroundColor = look.skyGround;
-  RenderSettings::ambientSkyColor = look.ambientSky;
-  RenderSettings::ambientGroundColor = look.ambientGround;
-  RenderSettings::sunSize = look.sunSize;
-  RenderSettings::fog = true;
-  RenderSettings::fogMode = FogMode::Linear;
-  RenderSettings::fogColor = look.skyHorizon;
-  RenderSettings::fogStartDistance = look.fogStart;
-  RenderSettings::fogEndDistance = look.fogEnd;
-
-  GameObject* sun = GameObject::Create("Sun");
-  sun->transform().SetRotation(Quat::LookRotation(-Vec3::Normalized(look.towardsSun)));
-  auto* light = sun->AddComponent<Light>();
-  light->color = look.sunColor;
-  light->intensity = look.sunIntensity;
-}
 
 ArenaManager* CreateArenaManager(const ArenaLayout& layout) {
   GameObject* go = GameObject::Create("ArenaManager");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/MeshBuilder.h"
+#include "content/SceneKit.h"
 #include "platform/Maths.h"
 
 class ArenaManager;
@@ -15,17 +16,6 @@ struct HeightField;
 class Material;
 class Transform;
 
-struct ArenaLook {
-  Color skyTop, skyHorizon, skyGround;
-  Color ambientSky, ambientGround;
-  float fogStart = 1000, fogEnd = 8000;  // world units from the eye (linear fog in the horizon's colour)
-  Vector3 towardsSun{0.5f, 0.6f, -0.4f};  // direction from the ground to the sun
-  Color sunColor = Color::White();
-  float sunIntensity = 1.0f;
-  float sunSize = 1.5f;  // degrees
-};
-// Sets the sky, ambient light and fog, and creates the sun.
-void ApplyArenaLook(const ArenaLook& look);
 
 struct ArenaLayout {
   Vector3 center{0, 0, 0};     // the arena object's position: what AI pilots head for

@@ -3,6 +3,7 @@
 #include "content/AiPlaneTemplates.h"
 #include "content/ChaseCamera.h"
 #include "content/HudTemplate.h"
+#include "content/PauseMenuTemplate.h"
 #include "content/PlaneWeapons.h"
 #include "content/PlayerPlaneTemplates.h"
 #include "game/BattleSnapshot.h"
@@ -21,7 +22,7 @@ void RegisterBattleContent() {
 
 void AddBattleToArena() {
   GameObject::Create("ObjectPool")->AddComponent<KorvelObjectPool>();
-  PlaceBattleHud(nullptr);
+  PlacePauseMenu(PlaceBattleHud(nullptr));
   if (GameManager* gm = GameManager::gm_instance) {
     gm->cameraTemplate = Template::Find("camera/chase");
     gm->deathParticle = Template::Find(kDeathEffectTemplate);

@@ -1,3 +1,7 @@
+#include "content/PlaneSkills.h"
+#include "content/RadarTemplate.h"
+#include "plane/PlayerController.h"
+#include "plane/PlayerStats.h"
 #include "content/PlayerPlaneTemplates.h"
 
 #include <string>
@@ -61,7 +65,8 @@ GameObject* BuildPlayerPlane(const std::string& key, PlaneStyle style) {
   MeshRenderer* renderer = nullptr;
   GameObject* root = BuildPlaneHull(key, renderer);
   // Before the flight model, so that its commands take effect in the same step.
-  auto* player = root->AddComponent<PlayableController>();
+  auto* player = root->AddComponent<PlayerController>();
+  root->AddComponent<PlayerStats>();
   auto* flight = root->AddComponent<FlightSystem>();
   ApplyHandling(*flight, style);
   // Assisted steering levels the wings and the nose: let go, the plane flies straight and level.
@@ -71,6 +76,8 @@ GameObject* BuildPlayerPlane(const std::string& key, PlaneStyle style) {
   anchor->transform().SetLocalPosition({0, 2.6f, -12.0f});
   flight->cameraPositionAnchor = &anchor->transform();
   AddPlaneWeapons(root, style);
+  AddPlaneSkill(root);
+  AddRadar(root);
 
   player->meshRenderer = renderer;
   player->wooshParticle = AddSpeedLines(&root->transform());

@@ -30,6 +30,7 @@ void ApplyOutdoorLook(const OutdoorLook& look) {
   RenderSettings::skyGroundColor = look.skyGround;
   RenderSettings::ambientSkyColor = look.ambientSky;
   RenderSettings::ambientGroundColor = look.ambientGround;
+  RenderSettings::sunSize = look.sunSize;
   RenderSettings::fog = true;
   RenderSettings::fogMode = FogMode::Linear;
   RenderSettings::fogColor = look.skyHorizon;
@@ -37,8 +38,8 @@ void ApplyOutdoorLook(const OutdoorLook& look) {
   RenderSettings::fogEndDistance = look.fogEnd;
 
   GameObject* sun = GameObject::Create("Sun");
-  sun->transform().SetRotation(Quat::LookRotation(-look.towardsSun));
+  sun->transform().SetRotation(Quat::LookRotation(-Vec3::Normalized(look.towardsSun)));
   auto* light = sun->AddComponent<Light>();
-  light->color = {1.0f, 0.95f, 0.86f};
+  light->color = look.sunColor;
   light->intensity = look.sunIntensity;
 }

@@ -20,9 +20,11 @@ GameObject* Shape(const std::string& name, std::shared_ptr<Mesh> mesh, std::shar
 struct OutdoorLook {
   Color skyTop, skyHorizon, skyGround;
   Color ambientSky, ambientGround;
-  float fogStart, fogEnd;  // linear fog in the horizon colour, metres
+  float fogStart, fogEnd;  // linear fog in the horizon colour, world units from the eye
   Vector3 towardsSun;      // direction from the scene to the sun
+  Color sunColor{1.0f, 0.95f, 0.86f};
   float sunIntensity = 1.05f;
+  float sunSize = 1.5f;  // angular radius of the sun's disc, degrees
 };
 // Sets the sky, ambient light and fog, and makes the sun.
 void ApplyOutdoorLook(const OutdoorLook& look);

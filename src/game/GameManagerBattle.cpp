@@ -2,6 +2,9 @@
 // scoring each death, victory and the restart; and the race's hook.
 #include <algorithm>
 
+#include "plane/ThreeDIndicator.h"
+#include "skills/Skill.h"
+#include "weapons/WeaponLauncher.h"
 #include "game/ArenaManager.h"
 #include "game/GameManager.h"
 #include "game/OverlaySphere.h"
@@ -137,7 +140,10 @@ void GameManager::CreatePlayer(PlaneConfig& plane) {
   pm->myTeam = &allyTeam;
   AssignTags(*pm, true);
 
-  if (auto* weapons = pm->GetComponent<WeaponController>()) weapons->AssignTargetsToLaunchers(enemyTeam.planes);
+  if (auto* weapons = pm->GetComponent<WeaponController>()) {
+    weapons->AssignTargetsToLaunchers(enemyTeam.planes);
+    if (weapons->skill && weapons->skill->launcher) weapons->skill->launcher->AssignTargetTeam(enemyTeam.planes);
+  }
   if (!allyTeam.planes.empty()) allyTeam.planes[0] = pm;
 }
 
@@ -164,6 +170,7 @@ void GameManager::AssignTeamVisuals(PlaneManager* plane, const Team* team) {
 void GameManager::AssignTags(PlaneManager& pm, bool isAlly) {
   if (auto* weapons = pm.GetComponent<WeaponController>()) weapons->AssignTargetTag(isAlly ? "Enemy" : "Ally");
   pm.gameObject()->tag = isAlly ? "Ally" : "Enemy";
+  if (pm.indicator) pm.indicator->SetIndicator(!isAlly);
 }
 
 void GameManager::SetupDeathParticlePool(bool isBattle) {

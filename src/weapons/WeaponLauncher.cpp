@@ -118,7 +118,7 @@ void WeaponLauncher::LockEachTarget() {
   const Vector3 p = myTrans->position();
   const float dt = GameManager::globalDeltaTime;
   for (TargetPlane& t : possibleTargets) {
-    const PlaneManager* plane = t.plane.get();
+    PlaneManager* plane = t.plane.get();
     if (!plane || !plane->Active) {
       t.lockAmount = 0;
       continue;
@@ -129,6 +129,7 @@ void WeaponLauncher::LockEachTarget() {
     if (c >= AimDirection && d <= DistanceLock) t.lockAmount += dt * lockRate * globalLockRate;
     else t.lockAmount -= dt * decayRate;
     t.lockAmount = Clamp01(t.lockAmount);
+    plane->UpdateIndicator(t.lockAmount, myIndiciator == IndicatorType::primary);
   }
 }
 

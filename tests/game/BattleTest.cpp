@@ -4,6 +4,7 @@
 #include <string>
 
 #include "BattleTestKit.h"
+#include "plane/PlayerStats.h"
 #include "platform/Material.h"
 #include "platform/Text.h"
 #include "weapons/ParticlePool.h"
@@ -129,14 +130,15 @@ TEST_F(BattleTest, APlayerKillScoresOneForTheSideAnd250ForThePlayerAnAllyKillOnl
   MakeArena();
   Setup(2, 2);
   gm->SetupBattle();
-  auto* stats = Ally(0)->gameObject()->AddComponent<FakeStats>();
+  auto* stats = Ally(0)->GetComponent<PlayerStats>();
+  ASSERT_NE(stats, nullptr) << "the player's template carries its statistics";
   gm->PlaneDead(Ally(0));
   EXPECT_EQ(gm->allyTeam.currentScore, 1);
-  EXPECT_EQ(stats->score, 250);
+  EXPECT_EQ(stats->Score, 250);
   gm->PlaneDead(Ally(1));
   EXPECT_EQ(gm->allyTeam.currentScore, 2);
-  EXPECT_EQ(stats->score, 250) << "an ally's kill is not the player's";
-  EXPECT_EQ(stats->kills, 1);
+  EXPECT_EQ(stats->Score, 250) << "an ally's kill is not the player's";
+  EXPECT_EQ(stats->Kills, 1);
   gm->PlaneDead(Enemy(1));
   EXPECT_EQ(gm->enemyTeam.currentScore, 1);
   gm->PlaneDead(nullptr);  // a crash scores nothing
@@ -184,7 +186,8 @@ TEST_F(BattleTest, ARestartClearsClockAndScoresAndBringsThePlanesBackToTheSameSp
   MakeArena();
   Setup(3, 3);
   gm->SetupBattle();
-  auto* stats = Ally(0)->gameObject()->AddComponent<FakeStats>();
+  auto* stats = Ally(0)->GetComponent<PlayerStats>();
+  ASSERT_NE(stats, nullptr);
   ASSERT_TRUE(RunUntilBattleOn());
   std::vector<Vector3> spawns;
   for (const auto& p : gm->allyTeam.planes) spawns.push_back(p->spawnPoint);
@@ -203,7 +206,8 @@ TEST_F(BattleTest, ARestartClearsClockAndScoresAndBringsThePlanesBackToTheSameSp
   EXPECT_EQ(gm->allyTeam.currentScore, 0);
   EXPECT_EQ(gm->enemyTeam.currentScore, 0);
   EXPECT_EQ(hud->allyScore.score->text, "0");
-  EXPECT_EQ(stats->resets, 1);
+  EXPECT_EQ(stats->Score, 0) << "the player's statistics start again";
+  EXPECT_EQ(stats->Kills, 0);
   EXPECT_FALSE(gm->battleOn);
   size_t i = 0;
   for (const auto* side : {&gm->allyTeam.planes, &gm->enemyTeam.planes})

@@ -18,16 +18,6 @@
 #include "ui/BattleHudUI.h"
 #include "weapons/KorvelObjectPool.h"
 
-// The player's statistics as the match flow sees them.
-struct FakeStats : Behaviour, PlayerScoring {
-  int score = 0, kills = 0, resets = 0;
-  void AddScore(int s) override {
-    score += s;
-    ++kills;
-  }
-  void Reset() override { ++resets; }
-};
-
 // The results page as the match flow sees it: what it was told, in order.
 struct FakeResults : Behaviour, ResultsPage {
   std::vector<bool> victories;
