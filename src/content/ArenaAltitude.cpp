@@ -329,15 +329,15 @@ void BuildAltitudeArena() {
       .groundHeight = kValleyFloor,
   });
 
-  TerrainSpec spec = TerrainSpec::Centered(kSamples, kCell, kChunkCells);
-  spec.textureTile = 60.0f;
-  spec.lodDistance = 700.0f;
-  std::shared_ptr<const HeightField> field = SampleHeightField(spec, Height);
+  TerrainLayout layout = TerrainLayout::Centered(kSamples, kCell, kChunkCells);
+  layout.textureTile = 60.0f;
+  layout.lodDistance = 700.0f;
+  std::shared_ptr<const HeightField> field = SampleHeightField(layout, Height);
   auto ground = VertexLit("Mountain Ground", 0.04f);
   ground->SetMainTexture(TerrainGrainTexture());
-  CreateTerrain("Terrain", spec, field, ground, Paint);
+  CreateTerrain("Terrain", layout, field, ground, Paint);
 
-  ArenaGround sampler{field, spec.origin};
+  ArenaGround sampler{field, layout.origin};
   KeepOut keep = KeepOut::Around(*arena);
   auto stone = VertexLit("Mountain Stone", 0.08f);
   auto glow = VertexGlow("Mountain Lamps");

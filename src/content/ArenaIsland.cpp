@@ -106,10 +106,10 @@ void AddSea(const ArenaGround& ground) {
   box->SetSize({60000, 100, 60000});
 
   auto water = VertexLit("Sea Water", 0.8f);
-  TerrainSpec spec = TerrainSpec::Centered(static_cast<int>(2.0f * kSeaHalf / kSeaCell) + 1, kSeaCell, 40);
-  spec.lodDistance = 1000.0f;
-  HeightField waves = *SampleHeightField(spec, [](float x, float z) { return kSeaLevel + Swell(x, z); });
-  CreateTerrainChunks("Sea Surface", spec, waves, water,
+  TerrainLayout layout = TerrainLayout::Centered(static_cast<int>(2.0f * kSeaHalf / kSeaCell) + 1, kSeaCell, 40);
+  layout.lodDistance = 1000.0f;
+  HeightField waves = *SampleHeightField(layout, [](float x, float z) { return kSeaLevel + Swell(x, z); });
+  CreateTerrainChunks("Sea Surface", layout, waves, water,
                       [&](const Vector3& p, const Vector3&) {
                         // Streaks of lighter and darker water, as wind and current leave them.
                         float streak = 1.0f + 0.07f * Noise::Fbm(p.x / 420.0f, p.z / 160.0f, 3, 1111);
@@ -367,14 +367,14 @@ void BuildIslandArena() {
       .groundHeight = kSeaLevel,
   });
 
-  TerrainSpec spec = TerrainSpec::Centered(kSamples, kCell, kChunkCells);
-  spec.textureTile = 40.0f;
-  spec.lodDistance = 500.0f;
-  std::shared_ptr<const HeightField> field = SampleHeightField(spec, Height);
+  TerrainLayout layout = TerrainLayout::Centered(kSamples, kCell, kChunkCells);
+  layout.textureTile = 40.0f;
+  layout.lodDistance = 500.0f;
+  std::shared_ptr<const HeightField> field = SampleHeightField(layout, Height);
   auto groundMat = VertexLit("Island Ground", 0.05f);
   groundMat->SetMainTexture(TerrainGrainTexture());
-  CreateTerrain("Terrain", spec, field, groundMat, Paint);
-  ArenaGround ground{field, spec.origin};
+  CreateTerrain("Terrain", layout, field, groundMat, Paint);
+  ArenaGround ground{field, layout.origin};
   AddSea(ground);
 
   KeepOut keep = KeepOut::Around(*arena);

@@ -14,8 +14,8 @@
 #include "platform/TerrainCollider.h"
 #include "platform/Texture.h"
 
-TerrainSpec TerrainSpec::Centered(int samples, float cellSize, int chunkCells) {
-  TerrainSpec s;
+TerrainLayout TerrainLayout::Centered(int samples, float cellSize, int chunkCells) {
+  TerrainLayout s;
   s.samples = samples;
   s.cellSize = cellSize;
   s.chunkCells = chunkCells;
@@ -24,17 +24,17 @@ TerrainSpec TerrainSpec::Centered(int samples, float cellSize, int chunkCells) {
   return s;
 }
 
-std::shared_ptr<HeightField> SampleHeightField(const TerrainSpec& spec, const TerrainHeightFn& height) {
+std::shared_ptr<HeightField> SampleHeightField(const TerrainLayout& layout, const TerrainHeightFn& height) {
   auto field = std::make_shared<HeightField>();
-  field->width = field->depth = spec.samples;
-  field->cellSize = spec.cellSize;
-  field->heights.resize(static_cast<size_t>(spec.samples) * static_cast<size_t>(spec.samples));
-  for (int z = 0; z < spec.samples; ++z)
-    for (int x = 0; x < spec.samples; ++x) {
-      float wx = spec.origin.x + static_cast<float>(x) * spec.cellSize;
-      float wz = spec.origin.z + static_cast<float>(z) * spec.cellSize;
-      field->heights[static_cast<size_t>(z) * static_cast<size_t>(spec.samples) + static_cast<size_t>(x)] =
-          height(wx, wz) - spec.origin.y;
+  field->width = field->depth = layout.samples;
+  field->cellSize = layout.cellSize;
+  field->heights.resize(static_cast<size_t>(layout.samples) * static_cast<size_t>(layout.samples));
+  for (int z = 0; z < layout.samples; ++z)
+    for (int x = 0; x < layout.samples; ++x) {
+      float wx = layout.origin.x + static_cast<float>(x) * layout.cellSize;
+      float wz = layout.origin.z + static_cast<float>(z) * layout.cellSize;
+      field->heights[static_cast<size_t>(z) * static_cast<size_t>(layout.samples) + static_cast<size_t>(x)] =
+          height(wx, wz) - layout.origin.y;
     }
   return field;
 }
@@ -105,16 +105,16 @@ std::shared_ptr<Mesh> TerrainChunkMesh(const HeightField& field, int firstColumn
   return mesh;
 }
 
-GameObject* CreateTerrainChunks(const std::string& name, const TerrainSpec& spec, const HeightField& field,
+GameObject* CreateTerrainChunks(const std::string& name, const TerrainLayout& layout, const HeightField& field,
                                 const std::shared_ptr<Material>& material, const TerrainPaintFn& paint,
                                 Transform* parent) {
   GameObject* root = GameObject::Create(name, parent);
-  root->transform().SetPosition(spec.origin);
-  float tiles = spec.size() / std::max(spec.textureTile, 1e-3f);
+  root->transform().SetPosition(layout.origin);
+  float tiles = layout.size() / std::max(layout.textureTile, 1e-3f);
   material->SetVector("_MainTex_ST", {tiles, tiles, 0, 0});
   auto* lod = root->AddComponent<TerrainLod>();
-  lod->nearDistance = spec.lodDistance;
-  int cells = std::max(spec.chunkCells, 1);
+  lod->nearDistance = layout.lodDistance;
+  int cells = std::max(layout.chunkCells, 1);
   for (int z = 0; z < field.depth - 1; z += cells)
     for (int x = 0; x < field.width - 1; x += cells) {
       GameObject* chunk = GameObject::Create(name + " Chunk " + std::to_string(x / cells) + "," + std::to_string(z / cells),
@@ -130,7 +130,7 @@ GameObject* CreateTerrainChunks(const std::string& name, const TerrainSpec& spec
         int step = 1 << level;
         bool fits = across % step == 0 && along % step == 0;
         c.levels[static_cast<size_t>(level)] = fits || level == 0
-                                                   ? TerrainChunkMesh(field, x, z, cells, paint, spec.origin, step)
+                                                   ? TerrainChunkMesh(field, x, z, cells, paint, layout.origin, step)
                                                    : c.levels[static_cast<size_t>(level - 1)];
       }
       r->mesh = c.levels[0];
@@ -139,9 +139,9 @@ GameObject* CreateTerrainChunks(const std::string& name, const TerrainSpec& spec
   return root;
 }
 
-GameObject* CreateTerrain(const std::string& name, const TerrainSpec& spec, std::shared_ptr<const HeightField> field,
+GameObject* CreateTerrain(const std::string& name, const TerrainLayout& layout, std::shared_ptr<const HeightField> field,
                           const std::shared_ptr<Material>& material, const TerrainPaintFn& paint, Transform* parent) {
-  GameObject* root = CreateTerrainChunks(name, spec, *field, material, paint, parent);
+  GameObject* root = CreateTerrainChunks(name, layout, *field, material, paint, parent);
   root->tag = "Scene";
   root->layer = Layers::kScenery;
   root->AddComponent<TerrainCollider>()->SetHeightField(std::move(field));

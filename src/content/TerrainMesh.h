@@ -19,7 +19,7 @@ class Transform;
 using TerrainHeightFn = std::function<float(float x, float z)>;  // world height at a world (x, z)
 using TerrainPaintFn = std::function<Color(const Vector3& position, const Vector3& normal)>;
 
-struct TerrainSpec {
+struct TerrainLayout {
   int samples = 257;          // heights per side (the field is square)
   float cellSize = 20.0f;     // world units between neighbouring samples
   Vector3 origin{0, 0, 0};    // world position of sample (0, 0); the field runs along +x and +z
@@ -28,12 +28,12 @@ struct TerrainSpec {
   float lodDistance = 1000.0f;  // chunks nearer than this are drawn in full (see TerrainLod)
 
   float size() const { return static_cast<float>(samples - 1) * cellSize; }
-  // A spec of `samples` per side centred on (0, 0) in x and z.
-  static TerrainSpec Centered(int samples, float cellSize, int chunkCells);
+  // A layout of `samples` per side centred on (0, 0) in x and z.
+  static TerrainLayout Centered(int samples, float cellSize, int chunkCells);
 };
 
-// Samples `height` on the spec's grid (heights relative to origin.y).
-std::shared_ptr<HeightField> SampleHeightField(const TerrainSpec& spec, const TerrainHeightFn& height);
+// Samples `height` on the layout's grid (heights relative to origin.y).
+std::shared_ptr<HeightField> SampleHeightField(const TerrainLayout& layout, const TerrainHeightFn& height);
 
 // One chunk of `cells` × `cells` cells starting at sample (firstColumn, firstRow), clipped to
 // the field, in the field's own frame (sample (0, 0) at the local origin). Inside, it uses
@@ -44,15 +44,15 @@ std::shared_ptr<HeightField> SampleHeightField(const TerrainSpec& spec, const Te
 std::shared_ptr<Mesh> TerrainChunkMesh(const HeightField& field, int firstColumn, int firstRow, int cells,
                                        const TerrainPaintFn& paint, const Vector3& origin, int step = 1);
 
-// Drawn chunks of `field` under one object at the spec's origin, with a TerrainLod that draws
-// far chunks coarser. Sets the material's texture tiling from the spec.
-GameObject* CreateTerrainChunks(const std::string& name, const TerrainSpec& spec, const HeightField& field,
+// Drawn chunks of `field` under one object at the layout's origin, with a TerrainLod that draws
+// far chunks coarser. Sets the material's texture tiling from the layout.
+GameObject* CreateTerrainChunks(const std::string& name, const TerrainLayout& layout, const HeightField& field,
                                 const std::shared_ptr<Material>& material, const TerrainPaintFn& paint,
                                 Transform* parent = nullptr);
 
 // The ground object: the chunks above plus a terrain collider on `field`, tagged "Scene" on
 // the scenery layer.
-GameObject* CreateTerrain(const std::string& name, const TerrainSpec& spec, std::shared_ptr<const HeightField> field,
+GameObject* CreateTerrain(const std::string& name, const TerrainLayout& layout, std::shared_ptr<const HeightField> field,
                           const std::shared_ptr<Material>& material, const TerrainPaintFn& paint,
                           Transform* parent = nullptr);
 

@@ -43,35 +43,35 @@ class ArenaTerrainTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine.AddSystem(std::make_unique<PhysicsWorld>());
-    spec = TerrainSpec::Centered(33, 10.0f, 16);
-    spec.origin.y = 5.0f;
+    layout = TerrainLayout::Centered(33, 10.0f, 16);
+    layout.origin.y = 5.0f;
     // Each sample far from its neighbours, so the two ways of splitting a cell differ by metres.
-    field = SampleHeightField(spec, [](float x, float z) {
+    field = SampleHeightField(layout, [](float x, float z) {
       return 5.0f + 40.0f * Noise::Hash01(static_cast<int>(x * 7 + z * 131), 3);
     });
   }
   Engine engine;
-  TerrainSpec spec;
+  TerrainLayout layout;
   std::shared_ptr<HeightField> field;
 };
 
 TEST_F(ArenaTerrainTest, TheDrawnSurfaceIsTheColliderSurface) {
-  GameObject* ground = CreateTerrain("Ground", spec, field, Material::Create("Contrail/Lit"), nullptr);
+  GameObject* ground = CreateTerrain("Ground", layout, field, Material::Create("Contrail/Lit"), nullptr);
   auto chunks = ground->GetComponentsInChildren<MeshRenderer>();
   ASSERT_EQ(chunks.size(), 4u);
   int checked = 0;
   for (int i = 0; i < 300; ++i) {
-    float lx = Noise::Hash01(i, 1) * spec.size(), lz = Noise::Hash01(i, 2) * spec.size();
-    Vector3 world = spec.origin + Vector3(lx, 0, lz);
+    float lx = Noise::Hash01(i, 1) * layout.size(), lz = Noise::Hash01(i, 2) * layout.size();
+    Vector3 world = layout.origin + Vector3(lx, 0, lz);
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(world + Vector3(0, 500, 0), Vec3::down, 1000.0f, hit));
-    EXPECT_NEAR(hit.point.y, spec.origin.y + field->HeightAt(lx, lz), 0.02f);
+    EXPECT_NEAR(hit.point.y, layout.origin.y + field->HeightAt(lx, lz), 0.02f);
     bool found = false;
     for (MeshRenderer* r : chunks) {
       float h = 0;
       if (!MeshHeightAt(*r->mesh, lx, lz, h)) continue;
       found = true;
-      EXPECT_NEAR(spec.origin.y + h, hit.point.y, 0.02f) << "at " << lx << ", " << lz;
+      EXPECT_NEAR(layout.origin.y + h, hit.point.y, 0.02f) << "at " << lx << ", " << lz;
     }
     EXPECT_TRUE(found) << "no chunk covers " << lx << ", " << lz;
     checked += found;
@@ -114,8 +114,8 @@ TEST_F(ArenaTerrainTest, NeighboursAtDifferentLevelsMeetWithoutCracks) {
 }
 
 TEST_F(ArenaTerrainTest, FarChunksDrawCoarserAndTheChunkUnderTheEyeInFull) {
-  spec.lodDistance = 100.0f;
-  GameObject* ground = CreateTerrain("Ground", spec, field, Material::Create("Contrail/Lit"), nullptr);
+  layout.lodDistance = 100.0f;
+  GameObject* ground = CreateTerrain("Ground", layout, field, Material::Create("Contrail/Lit"), nullptr);
   auto* lod = ground->GetComponent<TerrainLod>();
   ASSERT_NE(lod, nullptr);
   GameObject* eye = GameObject::Create("Eye");
