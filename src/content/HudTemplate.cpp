@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/Canvas2D.h"
+#include "content/UiKit.h"
 #include "input/VRInteractiveItem.h"
 #include "input/VR_ButtonDecorator.h"
 #include "platform/AssetRegistry.h"
@@ -92,12 +93,6 @@ void Gear(Canvas2D& c) {
 
 
 // --- building --------------------------------------------------------------------------------
-GameObject* Element(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 size, Vector2 offset = {0, 0}) {
-  GameObject* go = GameObject::Create(name, &parent->transform());
-  RectTransform::Of(*go).Place(anchor, size, offset);
-  return go;
-}
-
 Image* Picture(GameObject* go, std::shared_ptr<Texture> sprite, const Color& color) {
   auto* image = go->AddComponent<Image>();
   image->sprite = std::move(sprite);

@@ -4,6 +4,7 @@
 
 #include "audio/AudioGroupManager.h"
 #include "content/ButtonSounds.h"
+#include "content/UiKit.h"
 #include "game/GameManager.h"
 #include "game/OverlaySphere.h"
 #include "input/InputManager.h"
@@ -74,12 +75,6 @@ class PlaceholderMenu : public UIManager {
 
   bool starting_ = false;  // one battle per click: a second click while the first loads is ignored
 };
-
-GameObject* Element(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 size, Vector2 offset = {0, 0}) {
-  GameObject* go = GameObject::Create(name, &parent->transform());
-  RectTransform::Of(*go).Place(anchor, size, offset);
-  return go;
-}
 
 VR_ButtonDecorator* MenuButton(GameObject* parent, const std::string& name, const std::string& text, Vector2 offset,
                                const std::shared_ptr<const ButtonSoundConfig>& sounds) {

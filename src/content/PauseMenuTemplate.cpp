@@ -6,6 +6,7 @@
 
 #include "content/ButtonSounds.h"
 #include "content/Canvas2D.h"
+#include "content/UiKit.h"
 #include "game/PlayerSnapshot.h"
 #include "input/ToggleSpriteButton.h"
 #include "input/VRInteractiveItem.h"
@@ -84,27 +85,6 @@ std::shared_ptr<Texture> MedalPicture() {
 }
 
 // --- building --------------------------------------------------------------------------------
-GameObject* Element(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 size, Vector2 offset = {0, 0}) {
-  GameObject* go = GameObject::Create(name, &parent->transform());
-  RectTransform::Of(*go).Place(anchor, size, offset);
-  return go;
-}
-
-Text* Label(GameObject* parent, const std::string& name, const std::string& s, int size, TextAnchor align,
-            const Color& color = Color::White(), FontStyle style = FontStyle::Normal) {
-  GameObject* go = GameObject::Create(name, &parent->transform());
-  RectTransform::Of(*go).Stretch();
-  auto* t = go->AddComponent<Text>();
-  t->text = s;
-  t->fontSize = size;
-  t->fontStyle = style;
-  t->alignment = align;
-  t->wrap = false;
-  t->color = color;
-  t->raycastTarget = false;
-  return t;
-}
-
 // A page: a panel with a light rim and a title, hidden until the menu shows it.
 CanvasGroup* Page(GameObject* root, const std::string& name, const std::string& title, Vector2 size) {
   GameObject* page = Element(root, name, {0.5f, 0.5f}, size);

@@ -10,6 +10,7 @@
 #include "content/Canvas2D.h"
 #include "content/HudTemplate.h"
 #include "content/Pictures.h"
+#include "content/UiKit.h"
 #include "input/DetectUnknownControllerMappings.h"
 #include "input/GazeInputModule.h"
 #include "input/InputManager.h"
@@ -157,27 +158,6 @@ const Color kCaption{0.7f, 0.74f, 0.82f, 1};
 constexpr float kRowPitch = 64;  // between button centres
 constexpr int kGazeRow = 4;
 constexpr float kPageRaise = 88;  // page centre above the view's centre line
-
-GameObject* Element(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 size, Vector2 offset = {0, 0}) {
-  GameObject* go = GameObject::Create(name, &parent->transform());
-  RectTransform::Of(*go).Place(anchor, size, offset);
-  return go;
-}
-
-Text* Label(GameObject* parent, const std::string& name, const std::string& s, int size, TextAnchor align,
-            const Color& color = Color::White(), FontStyle style = FontStyle::Normal) {
-  GameObject* go = GameObject::Create(name, &parent->transform());
-  RectTransform::Of(*go).Stretch();
-  auto* t = go->AddComponent<Text>();
-  t->text = s;
-  t->fontSize = size;
-  t->fontStyle = style;
-  t->alignment = align;
-  t->wrap = false;
-  t->color = color;
-  t->raycastTarget = false;
-  return t;
-}
 
 // A page: a dark panel with a light rim and a title.
 CanvasGroup* Page(GameObject* canvas, const std::string& name, const std::string& title, Vector2 anchor, Vector2 size,

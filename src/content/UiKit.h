@@ -1,0 +1,15 @@
+// Small pieces the game's menus and HUD are built from in code.
+#pragma once
+
+#include <string>
+
+#include "platform/Maths.h"
+#include "platform/Text.h"
+
+class GameObject;
+
+// A child UI element of `size` placed at `anchor` of its parent, moved by `offset`.
+GameObject* Element(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 size, Vector2 offset = {0, 0});
+// A one-line label filling its parent, not a pointer target.
+Text* Label(GameObject* parent, const std::string& name, const std::string& s, int size, TextAnchor align,
+            const Color& color = Color::White(), FontStyle style = FontStyle::Normal);
