@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 
 #include "content/Content.h"
 #include "contrail/Session.h"
+#include "contrail/SnapshotWriter.h"
 #include "game/GameManager.h"
 #include "platform/Application.h"
 #include "platform/AudioSystem.h"
@@ -14,7 +14,6 @@
 #include "platform/Engine.h"
 #include "platform/SceneManager.h"
 #include "platform/ScriptedInput.h"
-#include "platform/Snapshot.h"
 #include "platform/Time.h"
 
 namespace {
@@ -28,24 +27,15 @@ int RunHeadless(const CommandLine& cl) {
   if (!session.Begin()) return 2;
   if (std::string why = StartError(); !why.empty()) return Fail(why);
 
-  std::ofstream snapshots;
-  if (!cl.snapshotFile.empty()) {
-    snapshots.open(cl.snapshotFile, std::ios::binary | std::ios::trunc);
-    if (!snapshots) return Fail("cannot write snapshot file '" + cl.snapshotFile + "'");
-  }
-  std::vector<double> pending = cl.snapshotAt;
-  std::sort(pending.begin(), pending.end());
-  size_t next = 0;
+  SnapshotWriter snapshots;
+  if (std::string why; !snapshots.Open(cl.snapshotFile, cl.snapshotAt, why)) return Fail(why);
 
   const float frame = 1.0f / static_cast<float>(cl.fps);
-  const double end = cl.seconds >= 0 ? cl.seconds : (pending.empty() ? 0.0 : pending.back());
+  const double end = cl.seconds >= 0 ? cl.seconds : snapshots.lastTime();
   constexpr double kSlack = 1e-6;
   while (Time::timeAsDouble + kSlack < end && !session.engine().quitRequested()) {
     session.engine().Step(frame);
-    while (next < pending.size() && pending[next] <= Time::timeAsDouble + kSlack) {
-      snapshots << Snapshot::Take().dump() << '\n';
-      ++next;
-    }
+    snapshots.WriteDue();
   }
   std::string audioWhy;
   if (AudioSystem* audio = AudioSystem::Current(); audio && !audio->FinishRecording(audioWhy)) return Fail(audioWhy);

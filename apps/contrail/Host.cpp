@@ -4,15 +4,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <thread>
 
 #include "contrail/Harness.h"
 #include "contrail/Session.h"
+#include "contrail/SnapshotWriter.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Renderer.h"
-#include "platform/Snapshot.h"
 #include "platform/Time.h"
 #include "platform/Window.h"
 
@@ -55,14 +54,8 @@ int RunWindowed(const CommandLine& cl) {
   if (renderer->failedShaders() > 0) return Fail("the GL driver refused some of the game's shaders (see above)");
   if (!cl.screenshotAt.empty()) renderer->ScheduleScreenshots(cl.screenshotPrefix, cl.screenshotAt);
 
-  std::ofstream snapshots;
-  if (!cl.snapshotFile.empty()) {
-    snapshots.open(cl.snapshotFile, std::ios::binary | std::ios::trunc);
-    if (!snapshots) return Fail("cannot write snapshot file '" + cl.snapshotFile + "'");
-  }
-  std::vector<double> pending = cl.snapshotAt;
-  std::sort(pending.begin(), pending.end());
-  size_t nextSnapshot = 0;
+  SnapshotWriter snapshots;
+  if (std::string why; !snapshots.Open(cl.snapshotFile, cl.snapshotAt, why)) return Fail(why);
 
   // Off-screen runs end at the last time anything was asked for; windowed ones run on.
   double end = cl.seconds;
@@ -89,10 +82,7 @@ int RunWindowed(const CommandLine& cl) {
     }
     window->SyncWithScreen();
     engine.Step(dt);
-    while (nextSnapshot < pending.size() && pending[nextSnapshot] <= Time::timeAsDouble + kSlack) {
-      snapshots << Snapshot::Take().dump() << '\n';
-      ++nextSnapshot;
-    }
+    snapshots.WriteDue();
     if (cl.offscreen) continue;
     // Without vsync the swap returns at once: wait out the rest of the display's frame.
     if (!window->vsync()) std::this_thread::sleep_until(frameStart + displayFrame);
