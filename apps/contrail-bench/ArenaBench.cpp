@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "BenchWindow.h"
 #include "content/Content.h"
 #include "game/ArenaManager.h"
 #include "platform/Camera.h"
@@ -35,17 +36,8 @@ void BM_RenderArena(benchmark::State& state) {
   const char* scene = kArenas[state.range(0)];
   bool ally = state.range(1) == 0;
   state.SetLabel(std::string(scene) + (ally ? " from the ally spawn" : " from the enemy spawn"));
-  Window::UseOffscreenDriver();
-  WindowOptions options;
-  options.width = 1280;
-  options.height = 720;
-  options.hidden = true;
-  std::string error;
-  auto window = Window::Create(options, error);
-  if (!window) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  auto window = OpenBenchWindow(state);
+  if (!window) return;
   double frames = 0, drawCalls = 0, triangles = 0, allocations = 0;
   {
     Engine engine;

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "BenchWindow.h"
 #include "content/Content.h"
 #include "platform/Engine.h"
 #include "platform/Renderer.h"
@@ -13,17 +14,8 @@
 
 namespace {
 void BM_RenderSandbox(benchmark::State& state) {
-  Window::UseOffscreenDriver();
-  WindowOptions options;
-  options.width = 1280;
-  options.height = 720;
-  options.hidden = true;
-  std::string error;
-  auto window = Window::Create(options, error);
-  if (!window) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  auto window = OpenBenchWindow(state);
+  if (!window) return;
   double frames = 0, drawCalls = 0, triangles = 0, allocations = 0;
   {
     Engine engine;
