@@ -1,4 +1,3 @@
-#include "content/RadarTemplate.h"
 #include "content/AiPlaneTemplates.h"
 
 #include <string>
@@ -6,6 +5,7 @@
 #include "content/CatalogueAssets.h"
 #include "content/PlaneWeapons.h"
 #include "content/PlayerPlaneTemplates.h"
+#include "content/RadarTemplate.h"
 #include "game/Layers.h"
 #include "plane/AIController.h"
 #include "plane/FlightSystem.h"
@@ -28,7 +28,9 @@ GameObject* BuildAiPlane(const std::string& key, PlaneStyle style) {
   pilot->planeConfig = PlaneRecordFor(Template::Find("plane/" + key + "_ai"));
   pilot->steeringMask = Layers::kSceneryMask;
   pilot->TimeToLock = 2;
-  pilot->DistanceAttack = 500;
+  // Pursuit aims at where the target is, not where it will be: beyond some 350 units most
+  // shots pass behind it, so the pilot holds fire until it is that close.
+  pilot->DistanceAttack = 350;
   return root;
 }
 }  // namespace

@@ -120,7 +120,9 @@ TrailRenderer* Trail(GameObject* go, float time, float width, const Color& c) {
 
 GameObject* BuildBullet() {
   const Looks& looks = SharedLooks();
-  GameObject* go = ProjectileRoot("Bullet", 1.5f, false);
+  // A shot covers 6.4 units a physics step; a radius over half of that makes the spheres of
+  // consecutive steps overlap, so a round cannot slip through a wing between two steps.
+  GameObject* go = ProjectileRoot("Bullet", 4.0f, false);
   auto* mover = go->AddComponent<MoverBullet>();
   mover->Lifetime = 2.5f;  // 800 units at 320 per second
   mover->Speed = mover->SpeedMax = 80;
