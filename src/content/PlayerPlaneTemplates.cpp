@@ -98,9 +98,10 @@ GameObject* BuildPlaneHull(const std::string& key, MeshRenderer*& renderer) {
   rb->SetUseGravity(false);  // the flight model holds it up
   auto* box = root->AddComponent<BoxCollider>();
   if (renderer->mesh) {
+    // Centred on the body and grown to still hold the whole model: a lone centred shape
+    // pairs without Bullet's compound algorithm, which allocates for every new pair.
     const Bounds& b = renderer->mesh->bounds();
-    box->SetCenter(b.center);
-    box->SetSize(b.extents * 2.0f);
+    box->SetSize((b.extents + glm::abs(b.center)) * 2.0f);
   }
   root->AddComponent<DamageManager>();
   return root;

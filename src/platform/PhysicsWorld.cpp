@@ -67,6 +67,9 @@ struct PhysicsWorld::Impl {
   btEmptyShape emptyShape;  // for bodies without colliders: they still fly, and never pair
   btSphereShape probeShape{1.0f};
   btCollisionObject probe;  // the overlap sphere; never added to the world
+  // Kept between overlap queries: Bullet's own box query grows a fresh stack on every call.
+  btAlignedObjectArray<const btDbvtNode*> queryStack;
+  std::vector<btCollisionObject*> candidates;
 };
 
 // Closest hit on the masked layers, resolving a body's hit to the collider that was hit.
@@ -129,6 +132,7 @@ PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Impl>()), previous_(g_physic
   bt_->world.setGravity(ToBt(kDefaultGravity));
   bt_->probe.setCollisionShape(&bt_->probeShape);
   colliders_.reserve(kReservedColliders);
+  bt_->candidates.reserve(kReservedColliders);
   bodies_.reserve(kReservedBodies);
   pairs_.reserve(kReservedPairs);
   previousPairs_.reserve(kReservedPairs);
@@ -697,8 +701,27 @@ void PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, std::vecto
   Sync();
   bt_->probeShape.setUnscaledRadius(radius);
   bt_->probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
+
+  // The broad phase's two trees (moving and static) give the objects whose boxes meet the
+  // sphere's; the narrow phase then keeps those the sphere really touches.
+  struct Leaves : btDbvt::ICollide {
+    std::vector<btCollisionObject*>& out;
+    explicit Leaves(std::vector<btCollisionObject*>& o) : out(o) {}
+    void Process(const btDbvtNode* leaf) override {
+      auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+      out.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    }
+  };
+  bt_->candidates.clear();
+  Leaves leaves(bt_->candidates);
+  const btVector3 r(radius, radius, radius);
+  const btDbvtVolume box = btDbvtVolume::FromMM(ToBt(centre) - r, ToBt(centre) + r);
+  for (btDbvt& tree : bt_->broadphase.m_sets)
+    if (tree.m_root) tree.collideTVNoStackAlloc(tree.m_root, box, bt_->queryStack, leaves);
+
   OverlapCallback cb(this, &bt_->probe, layerMask, results);
-  bt_->world.contactTest(&bt_->probe, cb);
+  for (btCollisionObject* obj : bt_->candidates)
+    if (obj->getUserIndex() != kPhysicsNone) bt_->world.contactPairTest(&bt_->probe, obj, cb);
 }
 
 // ---- Ignored pairs ----------------------------------------------------------------------
