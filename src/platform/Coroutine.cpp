@@ -140,15 +140,26 @@ size_t Scheduler::RunningCount(const Behaviour* owner) const {
 }
 
 void Scheduler::Sweep() {
+  // A frame's destructor that stops another routine lands here again: that one waits for
+  // the next sweep, as the list of frames on their way out is in use.
+  if (sweeping_) return;
+  sweeping_ = true;
   // A routine that stopped itself is still on the stack: its frame goes when it suspends.
-  auto keep = [](const std::unique_ptr<Entry>& e) { return !e->dead || e->running; };
-  auto split = std::stable_partition(entries_.begin(), entries_.end(), keep);
-  std::vector<std::unique_ptr<Entry>> doomed;
-  doomed.reserve(static_cast<size_t>(entries_.end() - split));
-  for (auto it = split; it != entries_.end(); ++it) doomed.push_back(std::move(*it));
-  entries_.erase(split, entries_.end());
+  // Compacted in order by hand: std::stable_partition would take a scratch buffer each time.
+  size_t kept = 0;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    std::unique_ptr<Entry>& e = entries_[i];
+    if (e->dead && !e->running)
+      doomed_.push_back(std::move(e));
+    else if (i != kept)
+      entries_[kept++] = std::move(e);
+    else
+      ++kept;
+  }
+  entries_.resize(kept);
   // Destroying a frame runs destructors of its locals, which may stop other routines.
-  doomed.clear();
+  doomed_.clear();
+  sweeping_ = false;
 }
 
 void Scheduler::Tick(double now, uint64_t frame) {

@@ -106,6 +106,8 @@ class Scheduler {
   void Sweep();
 
   std::vector<std::unique_ptr<Entry>> entries_;
+  std::vector<std::unique_ptr<Entry>> doomed_;  // frames on their way out, kept for its capacity
+  bool sweeping_ = false;
   CoroutineId nextId_ = 1;
   double now_ = 0;
   uint64_t frame_ = 0;

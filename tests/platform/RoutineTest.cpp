@@ -34,6 +34,14 @@ class Sequencer : public Behaviour {
     co_await WaitThenMark(0.1f);
     marks.push_back(Time::frameCount + 1000);
   }
+  // Holds a guard whose destructor stops `other`'s routines: it runs when this frame is freed.
+  Routine StopsOtherWhenFreed(Sequencer* other) {
+    struct Guard {
+      Sequencer* s;
+      ~Guard() { s->StopAllCoroutines(); }
+    } guard{other};
+    for (;;) co_await NextFrame();
+  }
   Routine StopsItself() {
     marks.push_back(1);
     StopAllCoroutines();
@@ -108,6 +116,19 @@ TEST_F(RoutineTest, RoutinesStopWithTheirOwner) {
       EXPECT_EQ(engine.world().scheduler().RunningCount(s), 0u);
     }
   }
+  EXPECT_EQ(engine.world().scheduler().RunningCount(), 0u);
+}
+
+TEST_F(RoutineTest, AFrameFreedDuringTheSweepMayStopAnotherRoutine) {
+  Frames(1);
+  Sequencer* other = GameObject::Create("Other")->AddComponent<Sequencer>();
+  other->StartCoroutine(other->EveryFrame(100));
+  seq->StartCoroutine(seq->StopsOtherWhenFreed(other));
+  Frames(2);
+  const size_t before = other->marks.size();
+  seq->StopAllCoroutines();
+  Frames(3);
+  EXPECT_EQ(other->marks.size(), before);
   EXPECT_EQ(engine.world().scheduler().RunningCount(), 0u);
 }
 
