@@ -20,15 +20,16 @@
 #include "weapons/WeaponLauncher.h"
 
 namespace {
-// How far the sounds the world plays at a point carry, in metres: full volume up to the
-// first distance, fading beyond, no further past the second.
+// How far the sounds the world plays at a point (blasts, scattered debris) carry, in metres:
+// full volume up to the first distance, fading beyond, no further past the second.
 struct Placement {
   std::string_view name;
   float minDistance, maxDistance;
 };
 constexpr Placement kPlacements[] = {
-    {"fx/explosion_near", 40, 2000}, {"fx/explosion_far", 40, 2000}, {"fx/hit", 10, 600},
-    {"weapon/gun", 10, 600},         {"weapon/missile_launch", 15, 800}, {"weapon/cluster_release", 15, 800},
+    {"fx/explosion_near", 40, 2000},
+    {"fx/explosion_far", 40, 2000},
+    {"fx/hit", 10, 600},
 };
 
 constexpr std::string_view kExplosionNear = "fx/explosion_near";
@@ -78,8 +79,8 @@ EngineVoice EngineFor(PlaneStyle style) {
   return {"engine/prop", 1.0f};
 }
 
-// A one-clip source on its own child of the plane: the launcher and the damage manager each
-// restart theirs per sound, so they must not share.
+// A source for one sound maker: the launcher and the damage manager each restart theirs per
+// sound, so they must not share one.
 AudioSource* AddSource(GameObject* holder, AudioMixerGroup* group, bool player, float volume, float minDistance,
                        float maxDistance) {
   auto* s = holder->AddComponent<AudioSource>();
@@ -120,14 +121,14 @@ constexpr float kLauncherRange = 800;  // metres: a placed launcher fades no fur
 
 void AddLauncherSounds(WeaponLauncher& launcher, AudioMixerGroup* group, bool player) {
   const LauncherVoice* voice = VoiceFor(launcher);
-  if (launcher.SoundGun.empty() && voice) launcher.SoundGun = {AssetRegistry<AudioClip>::Find(voice->clip)};
-  if (launcher.SoundGun.empty()) return;
+  if (!voice) return;
+  if (launcher.SoundGun.empty()) launcher.SoundGun = {AssetRegistry<AudioClip>::Find(voice->clip)};
   if (!launcher.audioSource && !launcher.GetComponent<AudioSource>()) {
-    const float volume = voice ? (player ? voice->playerVolume : voice->volume) : (player ? 0.7f : 1.0f);
-    launcher.audioSource =
-        AddSource(launcher.gameObject(), group, player, volume, voice ? voice->minDistance : 18.0f, kLauncherRange);
+    launcher.audioSource = AddSource(launcher.gameObject(), group, player, player ? voice->playerVolume : voice->volume,
+                                     voice->minDistance, kLauncherRange);
   }
-  if (player && launcher.ReloadTime >= kAnnouncedReload) launcher.SoundReloaded = AssetRegistry<AudioClip>::Find("weapon/reloaded");
+  if (player && launcher.ReloadTime >= kAnnouncedReload)
+    launcher.SoundReloaded = AssetRegistry<AudioClip>::Find("weapon/reloaded");
 }
 }  // namespace
 
