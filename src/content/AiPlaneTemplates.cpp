@@ -6,6 +6,7 @@
 #include "content/PlaneWeapons.h"
 #include "content/PlayerPlaneTemplates.h"
 #include "content/RadarTemplate.h"
+#include "content/Sounds.h"
 #include "game/Layers.h"
 #include "plane/AIController.h"
 #include "plane/FlightSystem.h"
@@ -23,6 +24,7 @@ GameObject* BuildAiPlane(const std::string& key, PlaneStyle style) {
   flight->RotationSpeed = 80;
   AddPlaneWeapons(root, style);
   AddLockOnMarker(root);
+  AddPlaneSounds(root, style, false);
 
   pilot->meshRenderer = renderer;
   pilot->planeConfig = PlaneRecordFor(Template::Find("plane/" + key + "_ai"));

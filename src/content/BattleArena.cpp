@@ -6,6 +6,7 @@
 #include "content/PauseMenuTemplate.h"
 #include "content/PlaneWeapons.h"
 #include "content/PlayerPlaneTemplates.h"
+#include "content/Sounds.h"
 #include "game/BattleSnapshot.h"
 #include "game/GameManager.h"
 #include "platform/GameObject.h"
@@ -22,6 +23,7 @@ void RegisterBattleContent() {
 
 void AddBattleToArena() {
   GameObject::Create("ObjectPool")->AddComponent<KorvelObjectPool>();
+  AddSceneAudio();
   PlacePauseMenu(PlaceBattleHud(nullptr));
   if (GameManager* gm = GameManager::gm_instance) {
     gm->cameraTemplate = Template::Find("camera/chase");

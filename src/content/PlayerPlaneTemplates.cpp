@@ -8,6 +8,7 @@
 
 #include "content/CatalogueAssets.h"
 #include "content/PlaneWeapons.h"
+#include "content/Sounds.h"
 #include "game/GameManager.h"
 #include "plane/FlightSystem.h"
 #include "plane/PlayableController.h"
@@ -78,6 +79,7 @@ GameObject* BuildPlayerPlane(const std::string& key, PlaneStyle style) {
   AddPlaneWeapons(root, style);
   AddPlaneSkill(root);
   AddRadar(root);
+  AddPlaneSounds(root, style, true);
 
   player->meshRenderer = renderer;
   player->wooshParticle = AddSpeedLines(&root->transform());

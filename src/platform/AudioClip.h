@@ -21,6 +21,17 @@ class AudioClip {
   static std::shared_ptr<AudioClip> LoadWav(const std::string& path, std::string& error);
 
   std::string name;
+  // How the clip carries when played as a sound at a point (metres): full volume up to
+  // pointMinDistance, fading with distance beyond it, no further past pointMaxDistance.
+  float pointMinDistance = 1;
+  float pointMaxDistance = 500;
+  // A sound made in a near and a far version (an explosion's crack and its distant boom):
+  // played placed (at a point, or by a placed source's Play), the near version sounds within
+  // farFrom metres of the listener and the far one beyond, whichever of the two was asked
+  // for. Unset (or farFrom 0): the clip plays as it is. Weak, so that the pair does not keep
+  // itself alive.
+  std::weak_ptr<AudioClip> nearVersion, farVersion;
+  float farFrom = 0;
 
   Encoding encoding() const { return encoding_; }
   int channels() const { return channels_; }

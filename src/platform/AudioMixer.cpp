@@ -105,6 +105,13 @@ std::unique_ptr<AudioMixer> AudioMixer::Parse(std::string_view text, const std::
     }
   }
 
+  if (doc.contains("defaultGroup")) {
+    const json& d = doc["defaultGroup"];
+    if (!d.is_string()) return fail("defaultGroup", "expected a group name");
+    mixer->defaultGroup_ = mixer->FindGroup(d.get<std::string>());
+    if (!mixer->defaultGroup_) return fail("defaultGroup", "no group named '" + d.get<std::string>() + "'");
+  }
+
   if (doc.contains("parameters")) {
     const json& params = doc["parameters"];
     if (!params.is_array()) return fail("parameters", "expected an array");

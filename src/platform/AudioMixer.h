@@ -9,6 +9,8 @@
 //                 one group; "value" is its level in dB when the mixer loads (default 0)
 //   "blends"      optional [{"name", "offsets": [{"parameter", "decibels"}]}]: decibels added
 //                 to (or, when the blend is removed, taken from) each named parameter
+//   "defaultGroup" optional: the group that sounds given no group play through (default the
+//                 root), so that a sound nobody routed still obeys a volume switch
 #pragma once
 
 #include <memory>
@@ -76,6 +78,8 @@ class AudioMixer {
   std::string name;
 
   AudioMixerGroup* root() const { return groups_.front().get(); }
+  // Where a sound without a group of its own plays: "defaultGroup", else the root.
+  AudioMixerGroup* defaultGroup() const { return defaultGroup_ ? defaultGroup_ : root(); }
   // Every group, depth first with children in order (the root first).
   const std::vector<std::unique_ptr<AudioMixerGroup>>& groups() const { return groups_; }
   // Groups whose path contains `subPath` as whole names ("FX", "Master/FX"): the named
@@ -101,4 +105,5 @@ class AudioMixer {
   std::vector<std::unique_ptr<AudioMixerGroup>> groups_;
   std::vector<AudioMixerParameter> parameters_;
   std::vector<AudioMixerBlend> blends_;
+  AudioMixerGroup* defaultGroup_ = nullptr;
 };

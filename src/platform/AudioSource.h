@@ -18,7 +18,7 @@ class AudioSource : public Behaviour {
   float pitch = 1;                                   // playback rate; 0 holds the sound
   bool loop = false;
   bool playOnAwake = true;                           // Play whenever the source becomes enabled
-  AudioMixerGroup* outputAudioMixerGroup = nullptr;  // none: the mixer's root group
+  AudioMixerGroup* outputAudioMixerGroup = nullptr;  // none: the mixer's default group
   float dopplerLevel = 1;                            // 0: no pitch shift from motion
   float spatialBlend = 0;                            // below 0.5 flat (2D), else placed (3D)
   float minDistance = 1;                             // metres: full volume up to here (3D)
@@ -41,7 +41,7 @@ class AudioSource : public Behaviour {
   void SetTime(float seconds);
 
   // A one-shot placed at `position` (3D) that belongs to no object; through `group`, or the
-  // mixer's root when none.
+  // mixer's default group when none.
   static void PlayClipAtPoint(std::shared_ptr<AudioClip> clip, const Vector3& position, float volume = 1.0f,
                               AudioMixerGroup* group = nullptr);
 

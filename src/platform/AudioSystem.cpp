@@ -75,8 +75,12 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend, int voices)
     nlohmann::json voices = nlohmann::json::array();
     for (const Voice& v : audio->voices_) {
       if (!v.active) continue;
+      const AudioMixerGroup* group = v.owner ? v.owner->outputAudioMixerGroup : v.group;
+      if (!group && audio->mixer_) group = audio->mixer_->defaultGroup();
       voices.push_back({{"clip", v.clip->name},
                         {"source", v.owner ? nlohmann::json(v.owner->gameObject()->name) : nlohmann::json()},
+                        {"group", group ? nlohmann::json(group->path()) : nlohmann::json()},
+                        {"spatial", v.params.spatial},
                         {"gain", Snapshot::Num(v.params.gain)},
                         {"time", Snapshot::Num(static_cast<float>(v.time))},
                         {"loop", v.params.loop},
@@ -84,6 +88,12 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend, int voices)
     }
     out["backend"] = audio->backend_->name();
     out["voices"] = std::move(voices);
+    if (audio->mixer_) {
+      nlohmann::json levels = nlohmann::json::object();
+      for (const AudioMixerParameter& p : audio->mixer_->parameters()) levels[p.name] = Snapshot::Num(p.value);
+      out["mixer"] = std::move(levels);
+    }
+    out["listenerVolume"] = Snapshot::Num(AudioListener::volume);
   });
 }
 
@@ -108,7 +118,7 @@ void AudioSystem::SetMixer(std::unique_ptr<AudioMixer> mixer) { mixer_ = std::mo
 
 float AudioSystem::GroupGain(const AudioMixerGroup* group) const {
   if (group) return group->EffectiveGain();
-  return mixer_ ? mixer_->root()->EffectiveGain() : 1.0f;
+  return mixer_ ? mixer_->defaultGroup()->EffectiveGain() : 1.0f;
 }
 
 float AudioSystem::EffectiveGain(const AudioSource& source) const {
@@ -143,6 +153,8 @@ void AudioSystem::Refresh(Voice& v, float seconds) {
   } else {
     p.gain = v.volume * GroupGain(v.group) * std::clamp(AudioListener::volume, 0.0f, 1.0f);
     p.position = v.point;
+    p.minDistance = v.clip->pointMinDistance;
+    p.maxDistance = v.clip->pointMaxDistance;
   }
   // Velocities relative to the listener: the Doppler level then scales the whole shift.
   if (seconds > 0) p.velocity = ((p.position - previous) / seconds - listenerVelocity_) * doppler;
@@ -180,7 +192,7 @@ bool AudioSystem::Play(AudioSource& source) {
   if (!v) return false;
   v->owner = &source;
   v->oneShot = false;
-  v->clip = source.clip;
+  v->clip = source.spatialBlend >= 0.5f ? VersionFor(source.clip, source.transform().position()) : source.clip;
   v->group = nullptr;
   v->volume = 1;
   return StartVoice(*v);
@@ -198,6 +210,15 @@ bool AudioSystem::PlayOneShot(AudioSource& source, std::shared_ptr<AudioClip> cl
   return StartVoice(*v);
 }
 
+std::shared_ptr<AudioClip> AudioSystem::VersionFor(std::shared_ptr<AudioClip> clip, const Vector3& position) const {
+  if (!(clip->farFrom > 0)) return clip;
+  Vector3 listener{0, 0, 0};
+  if (const AudioListener* l = AudioListener::current()) listener = l->transform().position();
+  const bool far = Vec3::Distance(position, listener) > clip->farFrom;
+  std::shared_ptr<AudioClip> version = (far ? clip->farVersion : clip->nearVersion).lock();
+  return version ? version : clip;
+}
+
 bool AudioSystem::PlayAtPoint(std::shared_ptr<AudioClip> clip, const Vector3& position, float volume,
                               AudioMixerGroup* group) {
   if (!clip) return false;
@@ -205,7 +226,7 @@ bool AudioSystem::PlayAtPoint(std::shared_ptr<AudioClip> clip, const Vector3& po
   if (!v) return false;
   v->owner = nullptr;
   v->oneShot = true;
-  v->clip = std::move(clip);
+  v->clip = VersionFor(std::move(clip), position);
   v->group = group;
   v->volume = std::clamp(volume, 0.0f, 1.0f);
   v->point = position;

@@ -22,7 +22,8 @@ class AudioSource;
 
 class AudioSystem : public EngineSystem {
  public:
-  static constexpr int kDefaultVoices = 32;
+  // A 4 v 4 battle holds a loop per engine and per missile in flight besides its one-shots.
+  static constexpr int kDefaultVoices = 64;
   static constexpr int kDefaultMixRate = 48000;
 
   // The default sound device; on a machine without one, a silent OpenAL device (one
@@ -49,13 +50,15 @@ class AudioSystem : public EngineSystem {
     return dynamic_cast<T*>(backend_.get());
   }
 
-  // The game's mixer; sources without a group (and sounds at a point) play through its root.
+  // The game's mixer; sources without a group (and sounds at a point) play through its
+  // default group (the root unless the layout names one).
   bool LoadMixer(const std::string& path, std::string& error);
   void SetMixer(std::unique_ptr<AudioMixer> mixer);
   AudioMixer* mixer() const { return mixer_.get(); }
 
   // What a source's clip plays at: volume (0..1) x the effective gain of its group (or the
-  // mixer's root) x AudioListener::volume. Distance fading of placed sounds comes on top.
+  // mixer's default group) x AudioListener::volume. Distance fading of placed sounds comes
+  // on top.
   float EffectiveGain(const AudioSource& source) const;
   int playingVoices() const;
 
@@ -87,6 +90,9 @@ class AudioSystem : public EngineSystem {
   float TimeOf(const AudioSource& source) const;
   void SetTime(AudioSource& source, float seconds);
 
+  // The near or far version of a clip played at `position`, as the listener's distance
+  // says (AudioClip::farFrom); the clip itself when it has no versions.
+  std::shared_ptr<AudioClip> VersionFor(std::shared_ptr<AudioClip> clip, const Vector3& position) const;
   Voice* FreeVoice();
   bool StartVoice(Voice& v);
   void Release(Voice& v);

@@ -141,6 +141,17 @@ TEST(AudioMixer, ShippedLayoutHasTheGameGroupsParametersAndHangarBlend) {
   EXPECT_EQ(mixer->FindBlend("hangar"), nullptr);
 }
 
+TEST(AudioMixer, TheDefaultGroupIsTheNamedOneOrElseTheRoot) {
+  std::string why;
+  auto plain = AudioMixer::Parse(R"({"root": {"name": "M", "children": [{"name": "FX"}]}})", "plain", why);
+  ASSERT_TRUE(plain) << why;
+  EXPECT_EQ(plain->defaultGroup(), plain->root());
+  auto routed = AudioMixer::Parse(R"({"root": {"name": "M", "children": [{"name": "FX"}]}, "defaultGroup": "FX"})",
+                                  "routed", why);
+  ASSERT_TRUE(routed) << why;
+  EXPECT_EQ(routed->defaultGroup()->path(), "M/FX");
+}
+
 TEST(AudioMixer, BadLayoutsNameTheFileAndKey) {
   struct Case {
     const char* json;
@@ -167,6 +178,8 @@ TEST(AudioMixer, BadLayoutsNameTheFileAndKey) {
       {R"({"root": {"name": "M"}, "parameters": [{"name": "V", "group": "M"}],
            "blends": [{"name": "B", "offsets": [{"parameter": "V"}]}]})",
        "blends[0].offsets[0].decibels"},
+      {R"({"root": {"name": "M"}, "defaultGroup": "FX"})", "defaultGroup: no group named 'FX'"},
+      {R"({"root": {"name": "M"}, "defaultGroup": 1})", "defaultGroup: expected a group name"},
   };
   for (const Case& c : cases) {
     std::string why;

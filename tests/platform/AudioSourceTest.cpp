@@ -76,14 +76,23 @@ TEST_F(AudioSourceTest, EffectiveGainIsVolumeTimesGroupsTimesListener) {
   }
 }
 
-TEST_F(AudioSourceTest, SourcesWithoutAGroupPlayThroughTheMixerRoot) {
+// The shipped layout routes sounds nobody gave a group through "FX", so that the player's
+// effects switch silences them too (a missile's hiss, an explosion played at a point).
+TEST_F(AudioSourceTest, SourcesWithoutAGroupPlayThroughTheMixersDefaultGroup) {
+  ASSERT_EQ(mixer->defaultGroup()->name(), "FX");
   AudioSource* s = MakeSource("radio", Tone("song", 1));
   mixer->SetFloat("MasterVolume", -6.0206f);
-  mixer->SetFloat("FXVolume", -80);  // a sibling: no effect
+  mixer->SetFloat("MusicVolume", -80);  // a sibling: no effect
   EXPECT_NEAR(audio->EffectiveGain(*s), 0.5f, 1e-4f);
   AudioSource::PlayClipAtPoint(Tone("boom", 1), {0, 0, 0}, 0.5f);
   ASSERT_EQ(recorded().plays().size(), 1u);
   EXPECT_NEAR(recorded().plays()[0].gain, 0.25f, 1e-4f);
+
+  mixer->SetFloat("FXVolume", -80);
+  EXPECT_EQ(audio->EffectiveGain(*s), 0.0f);
+  AudioSource::PlayClipAtPoint(Tone("boom", 1), {0, 0, 0}, 0.5f);
+  ASSERT_EQ(recorded().plays().size(), 2u);
+  EXPECT_EQ(recorded().plays()[1].gain, 0.0f);
 }
 
 TEST_F(AudioSourceTest, NullBackendRecordsEveryPlay) {
@@ -322,4 +331,59 @@ TEST(AudioSourceWithoutSystem, PlaysNothingAndDoesNotCrash) {
   EXPECT_FALSE(s->isPlaying());
   EXPECT_EQ(s->time(), 0);
   engine.Step(kFrame);
+}
+
+// A sound made in two versions plays the one that suits the listener's distance, whichever
+// was asked for, and a sound at a point carries as far as its clip says.
+TEST_F(AudioSourceTest, PlacedSoundsPickTheirNearOrFarVersionByTheListenersDistance) {
+  auto nearClip = Tone("crack", 1), farClip = Tone("boom", 1);
+  for (AudioClip* c : {nearClip.get(), farClip.get()}) {
+    c->nearVersion = nearClip;
+    c->farVersion = farClip;
+    c->farFrom = 300;
+    c->pointMinDistance = 40;
+    c->pointMaxDistance = 2000;
+  }
+  GameObject* ears = GameObject::Create("ears");
+  ears->transform().SetPosition({100, 0, 0});
+  ears->AddComponent<AudioListener>();
+  AudioSource* source = MakeSource("plane", nearClip);
+  source->spatialBlend = 1;
+  struct Case {
+    std::shared_ptr<AudioClip> asked;
+    Vector3 at;
+    bool placedSource;
+    const char* played;
+  };
+  const Case cases[] = {
+      {nearClip, {150, 0, 0}, false, "crack"}, {farClip, {150, 0, 0}, false, "crack"},
+      {nearClip, {100, 0, 500}, false, "boom"}, {farClip, {100, 0, 500}, false, "boom"},
+      {nearClip, {100, 0, 500}, true, "boom"},  {farClip, {150, 0, 0}, true, "crack"},
+  };
+  for (const Case& c : cases) {
+    recorded().ClearPlays();
+    if (c.placedSource) {
+      source->transform().SetPosition(c.at);
+      source->clip = c.asked;
+      source->Play();
+    } else {
+      AudioSource::PlayClipAtPoint(c.asked, c.at);
+    }
+    ASSERT_EQ(recorded().plays().size(), 1u);
+    EXPECT_EQ(recorded().plays()[0].clip, c.played) << c.asked->name << " at " << c.at.z;
+    if (!c.placedSource) {
+      ASSERT_TRUE(recorded().Playing(c.played));
+      EXPECT_EQ(recorded().Playing(c.played)->minDistance, 40.0f);
+    }
+    source->Stop();
+    Frames(70);  // the point sounds end
+  }
+
+  // A flat source plays what it was given.
+  recorded().ClearPlays();
+  source->spatialBlend = 0;
+  source->clip = nearClip;
+  source->transform().SetPosition({100, 0, 900});
+  source->Play();
+  EXPECT_EQ(recorded().plays().at(0).clip, "crack");
 }
