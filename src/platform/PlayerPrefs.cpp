@@ -39,6 +39,11 @@ Store& S() {
 }
 
 constexpr const char* kTempName = "prefs.json.tmp";
+
+// One per process: two copies of the game saving at once must not write into each other's
+// half-finished file, nor rename it away from under the other.
+std::string TempName() { return std::string(kTempName) + "." + std::to_string(::getpid()); }
+
 // Anything this large is not a preferences file; reading it would only cost memory.
 constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 constexpr size_t kMaxNamedKeys = 8;  // dropped keys named in one warning
@@ -319,7 +324,7 @@ void PlayerPrefs::DeleteAll() {
   s.dirty = false;
   if (s.loadedFrom.empty()) return;
   const fs::path dir(s.loadedFrom);
-  for (const char* name : {kFileName, kBackupName, kTempName}) {
+  for (const std::string& name : {std::string(kFileName), std::string(kBackupName), TempName()}) {
     std::error_code ec;
     fs::remove(dir / name, ec);
     if (ec) {
@@ -342,7 +347,7 @@ bool PlayerPrefs::Save() {
   if (!s.dirty) return true;
 
   const fs::path dir(s.loadedFrom);
-  const fs::path main = dir / kFileName, backup = dir / kBackupName, temp = dir / kTempName;
+  const fs::path main = dir / kFileName, backup = dir / kBackupName, temp = dir / TempName();
   std::error_code ec;
   fs::create_directories(dir, ec);
   std::string why;

@@ -1,8 +1,11 @@
 // The plain store: values survive a restart with their types, saving is atomic with a
 // backup, and no file content can crash a load or cost keys that could be read.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cfloat>
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -128,6 +131,30 @@ TEST_F(PlayerPrefsTest, SaveKeepsThePreviousFileAsBackupAndLeavesNoTemporaryFile
   Write(PlayerPrefs::kFileName, Read(PlayerPrefs::kFileName).substr(0, 10));
   Restart();
   EXPECT_EQ(PlayerPrefs::GetInt("coins"), 10);
+}
+
+TEST_F(PlayerPrefsTest, TwoCopiesOfTheGameSavingAtOnceBothSucceed) {
+  // Two runs of the game on one data folder, each saving over and over.
+  auto saveMany = [](int value) {
+    int failures = 0;
+    for (int i = 0; i < 200; ++i) {
+      PlayerPrefs::SetInt("coins", value + i);
+      if (!PlayerPrefs::Save()) ++failures;
+    }
+    return failures;
+  };
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(std::min(saveMany(1000), 100));
+  const int parentFailures = saveMany(5000);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "saves that failed in the other copy";
+  EXPECT_EQ(parentFailures, 0);
+  Restart();
+  const int coins = PlayerPrefs::GetInt("coins");
+  EXPECT_TRUE(coins == 1199 || coins == 5199) << coins << ": the last save of one of them";
 }
 
 TEST_F(PlayerPrefsTest, AMissingMainFileFallsBackToTheBackup) {
