@@ -33,6 +33,8 @@ class AudioBackend {
   virtual void SetPaused(int voice, bool paused) = 0;
   virtual void Stop(int voice) = 0;
   virtual void SetListener(const Vector3& position, const Vector3& forward, const Vector3& up) = 0;
+  // The gain of the whole mix at the output, which may exceed 1 (the mixer's headroom stage).
+  virtual void SetOutputGain(float /*gain*/) {}
   // A backend that mixes in-process reports its rate and renders interleaved stereo floats
   // on request; the others report 0.
   virtual int mixRate() const { return 0; }

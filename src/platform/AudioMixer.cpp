@@ -112,6 +112,12 @@ std::unique_ptr<AudioMixer> AudioMixer::Parse(std::string_view text, const std::
     if (!mixer->defaultGroup_) return fail("defaultGroup", "no group named '" + d.get<std::string>() + "'");
   }
 
+  if (doc.contains("outputDecibels")) {
+    const json& o = doc["outputDecibels"];
+    if (!IsFiniteNumber(o)) return fail("outputDecibels", "expected a number");
+    mixer->SetOutputDecibels(o.get<float>());
+  }
+
   if (doc.contains("parameters")) {
     const json& params = doc["parameters"];
     if (!params.is_array()) return fail("parameters", "expected an array");
@@ -226,3 +232,5 @@ AudioMixerGroup* AudioMixer::FindGroup(std::string_view groupName) const {
     if (g->name_ == groupName) return g.get();
   return nullptr;
 }
+
+void AudioMixer::SetOutputDecibels(float decibels) { outputDecibels_ = std::clamp(decibels, kSilentDecibels, kMaxDecibels); }

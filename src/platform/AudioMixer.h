@@ -11,6 +11,8 @@
 //                 to (or, when the blend is removed, taken from) each named parameter
 //   "defaultGroup" optional: the group that sounds given no group play through (default the
 //                 root), so that a sound nobody routed still obeys a volume switch
+//   "outputDecibels" optional: the level of the whole mix at the device (default 0), the
+//                 headroom stage that sets how loud the game is against other programs
 #pragma once
 
 #include <memory>
@@ -80,6 +82,10 @@ class AudioMixer {
   AudioMixerGroup* root() const { return groups_.front().get(); }
   // Where a sound without a group of its own plays: "defaultGroup", else the root.
   AudioMixerGroup* defaultGroup() const { return defaultGroup_ ? defaultGroup_ : root(); }
+  // The whole mix's gain at the device, from "outputDecibels".
+  float outputGain() const { return DecibelsToGain(outputDecibels_); }
+  float outputDecibels() const { return outputDecibels_; }
+  void SetOutputDecibels(float decibels);  // clamped to -80..+20 dB
   // Every group, depth first with children in order (the root first).
   const std::vector<std::unique_ptr<AudioMixerGroup>>& groups() const { return groups_; }
   // Groups whose path contains `subPath` as whole names ("FX", "Master/FX"): the named
@@ -106,4 +112,5 @@ class AudioMixer {
   std::vector<AudioMixerParameter> parameters_;
   std::vector<AudioMixerBlend> blends_;
   AudioMixerGroup* defaultGroup_ = nullptr;
+  float outputDecibels_ = 0;
 };

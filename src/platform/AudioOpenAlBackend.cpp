@@ -281,6 +281,12 @@ void AudioOpenAlBackend::SetListener(const Vector3& position, const Vector3& for
   alListenerfv(AL_ORIENTATION, orientation);
 }
 
+void AudioOpenAlBackend::SetOutputGain(float gain) {
+  al_->Bind();
+  // The listener's gain is the one OpenAL lets past 1; a source's stops there.
+  alListenerf(AL_GAIN, std::max(gain, 0.0f));
+}
+
 int AudioOpenAlBackend::mixRate() const { return al_->rate; }
 
 void AudioOpenAlBackend::Render(float* interleavedStereo, int frames) {

@@ -27,6 +27,7 @@ class AudioOpenAlBackend : public AudioBackend {
   void SetPaused(int voice, bool paused) override;
   void Stop(int voice) override;
   void SetListener(const Vector3& position, const Vector3& forward, const Vector3& up) override;
+  void SetOutputGain(float gain) override;
   int mixRate() const override;
   void Render(float* interleavedStereo, int frames) override;
 

@@ -276,6 +276,10 @@ void AudioSystem::Advance(float seconds, int frames) {
   listenerPosition_ = position;
   hasListenerPosition_ = true;
   backend_->SetListener(position, forward, up);
+  if (const float gain = mixer_ ? mixer_->outputGain() : 1.0f; gain != outputGain_) {
+    outputGain_ = gain;
+    backend_->SetOutputGain(gain);
+  }
 
   if (AudioListener::pause != listenerPaused_) {
     listenerPaused_ = AudioListener::pause;

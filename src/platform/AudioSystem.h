@@ -114,5 +114,6 @@ class AudioSystem : public EngineSystem {
   Vector3 listenerVelocity_{0, 0, 0};
   bool hasListenerPosition_ = false;
   bool listenerPaused_ = false;
+  float outputGain_ = 1;  // last handed to the backend
   AudioSystem* previous_ = nullptr;
 };

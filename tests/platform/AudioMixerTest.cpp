@@ -180,6 +180,7 @@ TEST(AudioMixer, BadLayoutsNameTheFileAndKey) {
        "blends[0].offsets[0].decibels"},
       {R"({"root": {"name": "M"}, "defaultGroup": "FX"})", "defaultGroup: no group named 'FX'"},
       {R"({"root": {"name": "M"}, "defaultGroup": 1})", "defaultGroup: expected a group name"},
+      {R"({"root": {"name": "M"}, "outputDecibels": "loud"})", "outputDecibels: expected a number"},
   };
   for (const Case& c : cases) {
     std::string why;

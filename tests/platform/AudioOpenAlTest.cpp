@@ -61,6 +61,7 @@ class AudioOpenAlTest : public ::testing::Test {
     ASSERT_TRUE(audio->LoadMixer(CONTRAIL_ASSET_DIR "/mixer.json", why)) << why;
     mixer = audio->mixer();
     for (const auto& p : mixer->parameters()) mixer->SetFloat(p.name, 0);
+    mixer->SetOutputDecibels(0);  // levels below are those of the voices themselves
   }
 
   AudioSource* MakeSource(const std::string& name, std::shared_ptr<AudioClip> clip, const char* group = "FX") {
@@ -124,6 +125,16 @@ TEST_F(AudioOpenAlTest, GroupLevelsScaleTheRenderedSound) {
       EXPECT_NEAR(l.peakLeft, c.peak, 0.01f) << "Master " << c.master << " dB, FX " << c.fx << " dB";
     }
   }
+}
+
+TEST_F(AudioOpenAlTest, TheOutputStageLiftsTheWholeMixPastAVoicesOwnCeiling) {
+  AudioSource* s = MakeSource("tone", Sine("a440", 5));
+  s->volume = 0.25f;
+  s->Play();
+  EXPECT_NEAR(Measure(Frames(10)).peakLeft, 0.2f, 0.005f);
+  mixer->SetOutputDecibels(12.0412f);  // four times
+  Frames(2);
+  EXPECT_NEAR(Measure(Frames(10)).peakLeft, 0.8f, 0.01f) << "a voice at 1 and the mix at 4 times 0.2";
 }
 
 TEST_F(AudioOpenAlTest, ASourceInASilentGroupRendersNothingFromItsFirstSample) {
