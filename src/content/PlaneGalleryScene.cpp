@@ -1,7 +1,12 @@
 #include "content/PlaneGalleryScene.h"
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "content/CatalogueAssets.h"
 #include "platform/AssetRegistry.h"
+#include "platform/Behaviour.h"
 #include "platform/Camera.h"
 #include "platform/Light.h"
 #include "platform/Material.h"
@@ -11,8 +16,26 @@
 #include "platform/RenderSettings.h"
 #include "platform/SceneManager.h"
 #include "platform/Texture.h"
+#include "platform/Time.h"
 
 namespace {
+constexpr float kPoseSeconds = 2.0f;  // each of the three poses
+// Front three-quarter from above, left side, rear three-quarter from above, seen from the
+// camera behind the line-up.
+const Vector3 kPoses[] = {{-12, 200, 8}, {0, 270, 0}, {-25, 25, -10}};
+
+// Turns every plane of the line-up through the poses in turn, so one run shows each model
+// from three angles: screenshots at 1, 3 and 5 s.
+class Turntable : public Behaviour {
+ public:
+  std::vector<Transform*> planes;
+  void Update() override {
+    const int pose = static_cast<int>(std::fmod(Time::time, 3 * kPoseSeconds) / kPoseSeconds) % 3;
+    const Vector3& e = kPoses[pose];
+    for (Transform* t : planes) t->SetRotation(Quat::Euler(e.x, e.y, e.z));
+  }
+};
+
 struct Show {
   const char* pattern;
   Color tint;
@@ -42,6 +65,7 @@ void BuildGallery() {
   const CataloguePlane* planes = CataloguePlanes(count);
   const Show shows[2] = {{"solid", {0.85f, 0.12f, 0.1f, 1}, "decal/roundel"}, {"camo", {0.36f, 0.42f, 0.2f, 1}, "decal/star"}};
   const char* second[] = {"camo", "checkers", "twotone", "checkers"};
+  auto* turntable = GameObject::Create("Turntable")->AddComponent<Turntable>();
   for (size_t i = 0; i < count; ++i) {
     for (int row = 0; row < 2; ++row) {
       GameObject* plane = GameObject::Create(std::string(planes[i].key) + (row ? " b" : " a"));
@@ -53,7 +77,8 @@ void BuildGallery() {
       m->SetColor("_TintColor", shows[row].tint);
       m->SetTexture("_Decal", AssetRegistry<Texture>::Find(shows[row].decal));
       plane->transform().SetPosition({-18.0f + 12.0f * static_cast<float>(i), 0, row * 14.0f});
-      plane->transform().SetRotation(Quat::Euler(-12, 200, 8));
+      plane->transform().SetRotation(Quat::Euler(kPoses[0].x, kPoses[0].y, kPoses[0].z));
+      turntable->planes.push_back(&plane->transform());
     }
   }
 

@@ -1,5 +1,6 @@
 #include "content/ProjectileTemplates.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/AssetRegistry.h"
@@ -21,28 +22,17 @@
 #include "weapons/MoverBullet.h"
 #include "weapons/MoverClusterBomb.h"
 #include "weapons/MoverMissile.h"
+#include "weapons/ProjectileBase.h"
 #include "weapons/WeaponLauncher.h"
 
 namespace {
 using namespace ProjectileTemplates;
 
-// Shared by every copy: meshes and materials are made once.
+// Shared by every copy: the debris piece is made once.
 struct Looks {
-  std::shared_ptr<Mesh> tracer = Primitives::Box({0.25f, 0.25f, 3.0f});
-  std::shared_ptr<Mesh> missileBody = Primitives::Cylinder(0.35f, 3.2f, 10);
-  std::shared_ptr<Mesh> bomb = Primitives::Sphere(0.8f, 12, 8);
-  std::shared_ptr<Mesh> bomblet = Primitives::Sphere(0.35f, 8, 6);
   std::shared_ptr<Mesh> debris = Primitives::Box({1, 1, 1});
-  std::shared_ptr<Material> tracerLook = Glow({1.0f, 0.86f, 0.35f, 1});
-  std::shared_ptr<Material> missileLook = Glow({0.86f, 0.88f, 0.9f, 1});
-  std::shared_ptr<Material> bombLook = Glow({0.25f, 0.27f, 0.24f, 1});
-  std::shared_ptr<Material> debrisLook = Glow({0.2f, 0.18f, 0.16f, 1});
-
-  static std::shared_ptr<Material> Glow(const Color& c) {
-    auto m = Material::Create("Contrail/Unlit");
-    m->SetColor(c);
-    return m;
-  }
+  std::shared_ptr<Material> debrisLook = Material::Create("Contrail/Lit");
+  Looks() { debrisLook->SetColor({0.2f, 0.18f, 0.16f, 1}); }
 };
 
 const Looks& SharedLooks() {
@@ -50,38 +40,71 @@ const Looks& SharedLooks() {
   return looks;
 }
 
-GameObject* Visual(Transform* parent, const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& look,
-                   const Quaternion& rotation = Quat::identity) {
-  GameObject* go = GameObject::Create("Visual", parent);
-  go->transform().SetLocalRotation(rotation);
-  auto* r = go->AddComponent<MeshRenderer>();
-  r->mesh = mesh;
-  r->SetSharedMaterial(look);
-  return go;
+// A copy of the effect template `name` riding `parent` at its origin, scaled by `scale`
+// (particle sizes and trail widths with it, which the transform does not reach). Nothing in
+// it plays until its owner asks: idle pool copies stay dark.
+GameObject* AttachEffect(GameObject* parent, const char* name, float scale = 1.0f) {
+  const Template* t = Template::Find(name);
+  if (!t) return nullptr;
+  GameObject* copy = Instantiate(t, parent->transform().position(), parent->transform().rotation(), &parent->transform());
+  if (!copy) return nullptr;
+  copy->transform().SetLocalPosition(Vec3::zero);
+  copy->transform().SetLocalRotation(Quat::identity);
+  copy->transform().SetLocalScale({scale, scale, scale});
+  for (ParticleSystem* ps : copy->GetComponentsInChildren<ParticleSystem>(true)) {
+    ps->Stop(false, ParticleStopBehavior::StopEmittingAndClear);
+    ps->playOnAwake = false;
+    ps->startSize *= scale;
+    ps->endSize *= scale;
+    ps->startSpeed *= scale;
+    ps->shapeRadius *= scale;
+  }
+  for (TrailRenderer* tr : copy->GetComponentsInChildren<TrailRenderer>(true)) {
+    tr->startWidth *= scale;
+    tr->endWidth *= scale;
+    tr->minVertexDistance *= scale;
+  }
+  return copy;
 }
 
-// A burst that plays once for `duration` seconds when asked and stops by itself: the hit or
-// explosion effect, whose duration is how long the projectile waits before going back.
-ParticleSystem* Burst(Transform* parent, const char* name, float duration, int count, float speed, float size,
-                      const Color& from, const Color& to) {
-  GameObject* go = GameObject::Create(name, parent);
-  auto* ps = go->AddComponent<ParticleSystem>();
-  ps->loop = false;
-  ps->playOnAwake = false;
-  ps->duration = duration;
-  ps->emissionRateOverTime = 0;
-  ps->bursts = {ParticleBurst{0, count}};
-  ps->startLifetime = duration;
-  ps->startSpeed = speed;
-  ps->startSize = size;
-  ps->endSize = size * 2.5f;
-  ps->startColor = from;
-  ps->endColor = to;
-  ps->shape = ParticleShape::Sphere;
-  ps->shapeRadius = 0.5f;
-  ps->simulationSpace = ParticleSimulationSpace::World;
-  ps->maxParticles = count;
-  return ps;
+// Hands a projectile look's parts to the mover: "Visual" is the body it hides, the one trail
+// is the trail it clears, and "Exhaust" (when there is one) the systems it plays in flight.
+// Systems under "Visual" come and go with the body, so they play whenever it is shown.
+void WearLook(ProjectileBase* mover, const char* name, float scale = 1.0f) {
+  GameObject* look = AttachEffect(mover->gameObject(), name, scale);
+  if (!look) return;
+  if (Transform* visual = look->transform().Find("Visual")) {
+    mover->visual = visual->gameObject();
+    for (ParticleSystem* ps : mover->visual->GetComponentsInChildren<ParticleSystem>(true)) ps->playOnAwake = true;
+  }
+  mover->trail = look->GetComponentInChildren<TrailRenderer>(true);
+  if (Transform* exhaust = look->transform().Find("Exhaust"))
+    mover->particleTrail = exhaust->gameObject()->GetComponent<ParticleSystem>();
+}
+
+// The hit or explosion effect of a projectile: an effect template left in the world where
+// the projectile ends. The projectile reads its root system's duration as the time it is held
+// back, frozen and hidden, before it returns to its pool: `holdSeconds`, long enough for the
+// effect's flash and light (its parts burst at the start, so the longer root emits nothing).
+ParticleSystem* HitEffect(GameObject* projectile, const char* name, float holdSeconds) {
+  GameObject* fx = AttachEffect(projectile, name);
+  auto* root = fx ? fx->GetComponent<ParticleSystem>() : nullptr;
+  if (root) root->duration = holdSeconds;
+  return root;
+}
+
+// Cuts an effect short: every part's particles die within `seconds` of the start, and the
+// root reads as stopped then. For effects that many copies play at once and that are waited
+// out, as a cluster's scattered pieces are.
+void FitWithin(ParticleSystem* root, float seconds) {
+  if (!root) return;
+  for (ParticleSystem* ps : root->GetComponentsInChildren<ParticleSystem>(true)) {
+    float lastEmission = ps->emissionRateOverTime > 0 ? std::min(ps->duration, seconds) : 0.0f;
+    for (const ParticleBurst& b : ps->bursts) lastEmission = std::max(lastEmission, b.time);
+    ps->duration = std::min(ps->duration, seconds);
+    ps->startLifetime = std::clamp(seconds - lastEmission, 0.05f, ps->startLifetime);
+  }
+  root->duration = seconds;
 }
 
 // A projectile's body: no gravity unless ballistic, a trigger sphere so fast shots still
@@ -107,34 +130,20 @@ Damage* HitBy(Damage* d, int damage, bool explosive, float radius, float force) 
   return d;
 }
 
-TrailRenderer* Trail(GameObject* go, float time, float width, const Color& c) {
-  auto* t = go->AddComponent<TrailRenderer>();
-  t->time = time;
-  t->startWidth = width;
-  t->endWidth = 0;
-  t->startColor = c;
-  t->endColor = {c.r, c.g, c.b, 0};
-  t->minVertexDistance = 1.0f;
-  return t;
-}
-
 GameObject* BuildBullet() {
-  const Looks& looks = SharedLooks();
   // A shot covers 6.4 units a physics step; a radius over half of that makes the spheres of
   // consecutive steps overlap, so a round cannot slip through a wing between two steps.
   GameObject* go = ProjectileRoot("Bullet", 4.0f, false);
   auto* mover = go->AddComponent<MoverBullet>();
   mover->Lifetime = 2.5f;  // 800 units at 320 per second
   mover->Speed = mover->SpeedMax = 80;
-  mover->visual = Visual(&go->transform(), looks.tracer, looks.tracerLook);
-  mover->trail = Trail(go, 0.08f, 0.3f, {1.0f, 0.9f, 0.5f, 0.8f});
+  WearLook(mover, "fx/tracer");
   Damage* d = HitBy(go->AddComponent<Damage>(), 8, false, 0, 0);
-  d->Effect = Burst(&go->transform(), "HitSparks", 0.3f, 12, 12, 0.4f, {1, 0.9f, 0.5f, 1}, {1, 0.4f, 0.1f, 0});
+  d->Effect = HitEffect(go, "fx/hit_sparks", 0.3f);
   return go;
 }
 
 GameObject* BuildMissile() {
-  const Looks& looks = SharedLooks();
   GameObject* go = ProjectileRoot("Missile", 2.0f, false);
   auto* mover = go->AddComponent<MoverMissile>();
   mover->Lifetime = 6;
@@ -142,27 +151,25 @@ GameObject* BuildMissile() {
   mover->Seeker = true;
   mover->Damping = 3;
   mover->Noise = {20, 20, 20};
-  mover->visual = Visual(&go->transform(), looks.missileBody, looks.missileLook, Quat::Euler(90, 0, 0));
-  mover->trail = Trail(go, 0.8f, 1.2f, {0.9f, 0.9f, 0.9f, 0.6f});
+  WearLook(mover, "fx/missile");
   auto* audio = go->AddComponent<AudioSource>();
   audio->playOnAwake = false;
   audio->spatialBlend = 1;
   mover->aliveSound = AssetRegistry<AudioClip>::Find("weapon/missile_whoosh");
   Damage* d = HitBy(go->AddComponent<Damage>(), 30, true, 20, 1000);
-  d->Effect = Burst(&go->transform(), "Explosion", 1.0f, 40, 18, 2.5f, {1, 0.75f, 0.3f, 1}, {0.3f, 0.3f, 0.3f, 0});
+  d->Effect = HitEffect(go, "fx/explosion_small", 1.0f);
   return go;
 }
 
-// Falls from the bomb's sub-launcher and explodes small where it lands.
+// Falls from the bomb's sub-launcher and explodes small where it lands: a bomb at 0.4 scale.
 GameObject* BuildBomblet() {
-  const Looks& looks = SharedLooks();
   GameObject* go = ProjectileRoot("Bomblet", 1.0f, true);
   auto* mover = go->AddComponent<MoverBullet>();
   mover->PhysicsProjectile = true;
   mover->Lifetime = 1.5f;
-  mover->visual = Visual(&go->transform(), looks.bomblet, looks.bombLook);
+  WearLook(mover, "fx/cluster_bomb", 0.4f);
   Damage* d = HitBy(go->AddComponent<Damage>(), 10, true, 10, 400);
-  d->Effect = Burst(&go->transform(), "Pop", 0.4f, 14, 10, 1.2f, {1, 0.7f, 0.3f, 1}, {0.3f, 0.3f, 0.3f, 0});
+  d->Effect = HitEffect(go, "fx/explosion_small", 0.4f);
   return go;
 }
 
@@ -177,24 +184,26 @@ GameObject* BuildClusterPiece() {
   d->Explosive = true;
   d->ExplosionRadius = 12;
   d->ExplosionForce = 500;
-  d->Effect = Burst(&go->transform(), "Flash", 0.6f, 20, 14, 1.8f, {1, 0.8f, 0.4f, 1}, {0.25f, 0.25f, 0.25f, 0});
+  d->Effect = HitEffect(go, "fx/explosion_small", 0.6f);
+  FitWithin(d->Effect, 0.6f);  // a piece goes back to its pool once this has played
   return go;
 }
 
 GameObject* BuildClusterBomb() {
-  const Looks& looks = SharedLooks();
   GameObject* go = ProjectileRoot("ClusterBomb", 1.5f, false);
   auto* mover = go->AddComponent<MoverClusterBomb>();
   mover->Lifetime = 2.5f;
   mover->Speed = mover->SpeedMax = 45;
   mover->Noise = {4, 4, 4};
-  mover->visual = Visual(&go->transform(), looks.bomb, looks.bombLook);
-  mover->trail = Trail(go, 0.5f, 0.8f, {0.6f, 0.6f, 0.6f, 0.5f});
+  WearLook(mover, "fx/cluster_bomb");
   auto* d = go->AddComponent<ClusterDamage>();
   HitBy(d, 25, true, 30, 1500);
   d->clusterCount = 4;
   d->clusterDamageTemplate = Template::Find(kClusterPiece);
-  d->Effect = Burst(&go->transform(), "Explosion", 1.0f, 50, 22, 3.0f, {1, 0.7f, 0.3f, 1}, {0.3f, 0.3f, 0.3f, 0});
+  // The blast with the split inside it: one handle plays both, and the blast's duration, which
+  // outlasts the split's flash, is how long the bomb is held back.
+  d->Effect = HitEffect(go, "fx/explosion_small", 1.0f);
+  if (d->Effect) AttachEffect(d->Effect->gameObject(), "fx/cluster_burst");
   // The bomblets burst out downwards and to the sides.
   GameObject* bay = GameObject::Create("SubLauncher", &go->transform());
   bay->transform().SetLocalRotation(Quat::Euler(90, 0, 0));
@@ -216,7 +225,9 @@ GameObject* BuildDebrisPiece() {
   GameObject* go = GameObject::Create("Debris");
   go->AddComponent<Rigidbody>()->SetMass(0.5f);
   go->AddComponent<BoxCollider>();
-  Visual(&go->transform(), looks.debris, looks.debrisLook);
+  auto* r = go->AddComponent<MeshRenderer>();
+  r->mesh = looks.debris;
+  r->SetSharedMaterial(looks.debrisLook);
   return go;
 }
 
@@ -226,7 +237,11 @@ GameObject* BuildBlast() {
   e->Force = 2000;
   e->Radius = 30;
   e->Sounds = {AssetRegistry<AudioClip>::Find("fx/explosion_near"), AssetRegistry<AudioClip>::Find("fx/explosion_far")};
-  Burst(&go->transform(), "Fireball", 1.2f, 60, 20, 3.0f, {1, 0.7f, 0.3f, 1}, {0.2f, 0.2f, 0.2f, 0})->playOnAwake = true;
+  if (GameObject* fx = AttachEffect(go, "fx/explosion"))
+    if (auto* fireball = fx->GetComponent<ParticleSystem>()) {
+      fireball->playOnAwake = true;
+      fireball->Play();
+    }
   return go;
 }
 

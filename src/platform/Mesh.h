@@ -53,6 +53,7 @@ class Mesh {
   // Renderer-side state: GL names and whether they match the arrays.
   uint32_t glVao = 0, glVbo = 0, glIbo = 0;
   int gpuIndexCount = 0;  // indices uploaded; 0 when the indices were unusable
+  size_t gpuVertexBytes = 0, gpuIndexBytes = 0;  // sizes of the GL buffers, kept for re-uploads
   bool gpuDirty = true;
   // Set by the renderer: frees a mesh's GL objects when the mesh dies.
   static void (*releaseGpu)(Mesh& mesh);

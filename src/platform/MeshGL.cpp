@@ -30,6 +30,7 @@ void Delete(Mesh& m) {
   glDeleteBuffers(1, &vbo);
   glDeleteBuffers(1, &ibo);
   m.glVao = m.glVbo = m.glIbo = 0;
+  m.gpuVertexBytes = m.gpuIndexBytes = 0;
   m.gpuDirty = true;
 }
 
@@ -39,6 +40,17 @@ void Release(Mesh& m) {
 }
 
 uint8_t To8(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// Fills the bound buffer, keeping its storage when the data fits: meshes rebuilt every frame
+// (speed lines) then cost no new buffer.
+void Fill(GLenum target, size_t& capacity, size_t bytes, const void* data) {
+  if (bytes > capacity || capacity == 0) {
+    glBufferData(target, static_cast<GLsizeiptr>(bytes), data, capacity == 0 ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW);
+    capacity = bytes;
+  } else if (bytes > 0) {
+    glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+  }
+}
 
 void Upload(Mesh& m) {
   if (!m.glVao) {
@@ -67,7 +79,9 @@ void Upload(Mesh& m) {
   }
 
   size_t n = m.vertices.size();
-  std::vector<Vertex> data(n);
+  // Shared by every upload, so a warm frame that rebuilds a mesh allocates nothing.
+  static std::vector<Vertex> data;
+  data.resize(n);
   for (size_t i = 0; i < n; ++i) {
     Vertex& v = data[i];
     const Vector3& p = m.vertices[i];
@@ -77,15 +91,14 @@ void Upload(Mesh& m) {
     Vector2 uv2 = i < m.uv2.size() ? m.uv2[i] : Vector2(-1, -1);
     v = {{p.x, p.y, p.z}, {nrm.x, nrm.y, nrm.z}, {uv.x, uv.y}, {To8(c.r), To8(c.g), To8(c.b), To8(c.a)}, {uv2.x, uv2.y}};
   }
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(Vertex)), data.data(), GL_STATIC_DRAW);
+  Fill(GL_ARRAY_BUFFER, m.gpuVertexBytes, n * sizeof(Vertex), data.data());
 
   // Indices past the last vertex would make the GPU read outside the buffer: draw nothing.
   bool valid = m.triangles.size() % 3 == 0 &&
                std::all_of(m.triangles.begin(), m.triangles.end(), [n](uint32_t i) { return i < n; });
   if (!valid) Debug::LogError("Mesh '" + m.name + "' has indices past its vertices or a partial triangle; not drawn");
   m.gpuIndexCount = valid ? static_cast<int>(m.triangles.size()) : 0;
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(valid ? m.triangles.size() * sizeof(uint32_t) : 0),
-               valid ? m.triangles.data() : nullptr, GL_STATIC_DRAW);
+  if (valid) Fill(GL_ELEMENT_ARRAY_BUFFER, m.gpuIndexBytes, m.triangles.size() * sizeof(uint32_t), m.triangles.data());
   m.gpuDirty = false;
 }
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -27,6 +29,7 @@
 namespace {
 constexpr int kMaxPointLights = 4;
 constexpr int kMaxStreamQuads = 8192;  // per draw; 16-bit indices reach 65,536 vertices
+constexpr float kMinPixels = 1.0f;     // things whose box is narrower on screen are not drawn
 
 // Mirrors the "Frame" uniform block of the shaders (std140: only mat4 and vec4 members).
 struct FrameBlock {
@@ -50,14 +53,32 @@ struct Program {
 };
 
 struct DrawItem {
+  uint64_t key;  // sort order: queue, then distance, then shader
   int queue;
-  int shader;
-  float distance;
   const Material* material;
   MeshRenderer* mesh;
   ParticleSystem* particles;
   TrailRenderer* trail;
+  bool streamed() const { return !mesh; }  // drawn as quads through the stream buffer
 };
+
+// Non-negative floats order as their bit patterns do.
+uint32_t DistanceBits(float d) {
+  d = std::max(d, 0.0f);
+  uint32_t bits;
+  std::memcpy(&bits, &d, sizeof bits);
+  return bits;
+}
+
+// Queue first; within a queue opaque things go front to back, so that the nearest fill the
+// depth buffer and hide what is behind them before it is shaded, and transparent things back
+// to front, so that they blend over what is behind them. The shader breaks ties.
+uint64_t SortKey(int queue, float distance, int shader, bool backToFront) {
+  uint32_t d = DistanceBits(distance);
+  if (backToFront) d = ~d;
+  return (static_cast<uint64_t>(std::clamp(queue, 0, 0xffff)) << 48) | (static_cast<uint64_t>(d) << 16) |
+         static_cast<uint64_t>(shader & 0xffff);
+}
 
 struct Frustum {
   glm::vec4 planes[6];
@@ -448,42 +469,55 @@ struct RendererGL::Impl {
 
   // ---- drawing
 
-  void Collect(const Camera& cam, const Frustum& frustum, const Vector3& eye) {
+  void Add(const Material* m, float distance, MeshRenderer* mesh, ParticleSystem* particles, TrailRenderer* trail) {
+    const int queue = m->renderQueue();
+    const bool isTransparent = queue >= RenderQueue::Transparent;
+    (isTransparent ? transparent : opaque)
+        .push_back({SortKey(queue, distance, m->shader()->index, isTransparent), queue, m, mesh, particles, trail});
+  }
+
+  // What a frame may skip: outside the view, or so far off that its box would cover less than
+  // kMinPixels across (a bomblet a kilometre away). Such things cost draws and
+  // vertices but no picture.
+  struct Visibility {
+    Frustum frustum;
+    Vector3 eye;
+    float pixelsPerRadian;  // view height in pixels over the vertical field of view
+
+    bool Shows(const Bounds& b, float& distance) const {
+      distance = Vec3::Distance(b.center, eye);
+      if (!frustum.Visible(b)) return false;
+      const float radius = Vec3::Magnitude(b.extents);
+      return distance <= radius || 2.0f * radius / distance * pixelsPerRadian >= kMinPixels;
+    }
+  };
+
+  void Collect(const Camera& cam, const Visibility& view) {
     opaque.clear();
     transparent.clear();
+    auto seen = [&cam](const GameObject* go) { return (cam.cullingMask & (1u << (go->layer & 31))) != 0; };
+    float distance = 0;
     for (MeshRenderer* r : MeshRenderer::All()) {
       const Material* m = r->drawMaterial();
-      if (!r->mesh || !m || r->mesh->triangles.empty()) continue;
-      if (!(cam.cullingMask & (1u << (r->gameObject()->layer & 31)))) continue;
-      const Bounds& b = r->worldBounds();
-      if (!frustum.Visible(b)) continue;
-      DrawItem item{m->renderQueue(), m->shader()->index, Vec3::Distance(b.center, eye), m, r, nullptr, nullptr};
-      (item.queue < RenderQueue::Transparent ? opaque : transparent).push_back(item);
+      if (!r->mesh || !m || r->mesh->triangles.empty() || !seen(r->gameObject())) continue;
+      if (view.Shows(r->worldBounds(), distance)) Add(m, distance, r, nullptr, nullptr);
     }
     for (ParticleSystem* ps : ParticleSystem::All()) {
-      if (ps->particleCount() == 0) continue;
-      if (!(cam.cullingMask & (1u << (ps->gameObject()->layer & 31)))) continue;
-      if (!frustum.Visible(ps->bounds())) continue;
-      const Material* m = ps->material ? ps->material.get() : particleMaterial.get();
-      transparent.push_back({m->renderQueue(), m->shader()->index, Vec3::Distance(ps->bounds().center, eye), m,
-                             nullptr, ps, nullptr});
+      if (ps->particleCount() == 0 || !seen(ps->gameObject()) || !view.Shows(ps->bounds(), distance)) continue;
+      Add(ps->material ? ps->material.get() : particleMaterial.get(), distance, nullptr, ps, nullptr);
     }
     for (TrailRenderer* t : TrailRenderer::All()) {
-      if (t->positionCount() == 0) continue;
-      if (!(cam.cullingMask & (1u << (t->gameObject()->layer & 31)))) continue;
-      const Material* m = t->material ? t->material.get() : trailMaterial.get();
-      Vector3 head = t->transform().position();
-      transparent.push_back({m->renderQueue(), m->shader()->index, Vec3::Distance(head, eye), m, nullptr, nullptr, t});
+      if (t->positionCount() == 0 || !seen(t->gameObject())) continue;
+      Bounds b = t->bounds();
+      b.Encapsulate(t->transform().position());  // the head, which may have moved since
+      if (!view.Shows(b, distance)) continue;
+      // By the head: a trail blends over what is behind the thing that leaves it.
+      Add(t->material ? t->material.get() : trailMaterial.get(), Vec3::Distance(t->transform().position(), view.eye),
+          nullptr, nullptr, t);
     }
-    std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-      if (a.queue != b.queue) return a.queue < b.queue;
-      if (a.shader != b.shader) return a.shader < b.shader;
-      return a.material < b.material;
-    });
-    std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
-      if (a.queue != b.queue) return a.queue < b.queue;
-      return a.distance > b.distance;
-    });
+    auto byKey = [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; };
+    std::sort(opaque.begin(), opaque.end(), byKey);
+    std::sort(transparent.begin(), transparent.end(), byKey);
   }
 
   void DrawMesh(MeshRenderer& r, const Material& m) {
@@ -537,7 +571,6 @@ struct RendererGL::Impl {
     bool local = ps.simulationSpace == ParticleSimulationSpace::Local;
     Matrix4 toWorld = local ? ps.transform().localToWorldMatrix() : Matrix4(1.0f);
     Vector3 right = cam.transform().right(), up = cam.transform().up();
-    stream.clear();
     for (const auto& p : ps.particles()) {
       if (stream.size() + 4 > stream.capacity()) FlushStream(frame.viewProj);
       float t = p.age / p.lifetime;
@@ -552,7 +585,6 @@ struct RendererGL::Impl {
       Put(&stream[at + 2], centre + r + u, 1, 1, c);
       Put(&stream[at + 3], centre - r + u, 0, 1, c);
     }
-    FlushStream(frame.viewProj);
   }
 
   void DrawTrail(TrailRenderer& t, const Material& m, const Vector3& eye) {
@@ -573,7 +605,6 @@ struct RendererGL::Impl {
       float half = 0.5f * Mathf::LerpUnclamped(t.startWidth, t.endWidth, age(i));
       return len > 1e-6f ? across * (half / len) : Vector3(0, 0, 0);
     };
-    stream.clear();
     Vector3 s0 = side(0);
     for (size_t i = 0; i + 1 < n; ++i) {
       if (stream.size() + 4 > stream.capacity()) FlushStream(frame.viewProj);
@@ -584,7 +615,6 @@ struct RendererGL::Impl {
       AddQuad(at(i) - s0, at(i) + s0, at(i + 1) + s1, at(i + 1) - s1, c0, c1, u0, u1);
       s0 = s1;
     }
-    FlushStream(frame.viewProj);
   }
 
   // UI quads of one space, in list order, one draw per run of quads sharing a texture.
@@ -621,10 +651,20 @@ struct RendererGL::Impl {
     Count(3);
   }
 
-  void DrawItemNow(const DrawItem& item, const Camera& cam, const Vector3& eye) {
-    if (item.mesh) DrawMesh(*item.mesh, *item.material);
-    else if (item.particles) DrawParticles(*item.particles, *item.material, cam);
-    else if (item.trail) DrawTrail(*item.trail, *item.material, eye);
+  // Items [first, last) in order. Neighbours drawn as quads with one material share a draw
+  // call: the order does not change, so blending comes out as if each were drawn alone.
+  void DrawList(const std::vector<DrawItem>& items, const Camera& cam, const Vector3& eye, size_t first = 0,
+                size_t last = SIZE_MAX) {
+    last = std::min(last, items.size());
+    for (size_t i = first; i < last; ++i) {
+      const DrawItem& item = items[i];
+      if (item.mesh) DrawMesh(*item.mesh, *item.material);
+      else if (item.particles) DrawParticles(*item.particles, *item.material, cam);
+      else if (item.trail) DrawTrail(*item.trail, *item.material, eye);
+      const bool batchGoesOn = i + 1 < last && item.streamed() && items[i + 1].streamed() &&
+                               items[i + 1].material == item.material && items[i + 1].queue == item.queue;
+      if (!batchGoesOn) FlushStream(frame.viewProj);
+    }
   }
 
   void Clear(const Camera& cam, int x, int y, int w, int h) {
@@ -650,16 +690,20 @@ struct RendererGL::Impl {
     SetupView(eye, view, proj);
     currentMaterial = nullptr;  // values may have changed since the last view
     Clear(cam, x, y, w, h);
-    Collect(cam, Frustum(frame.viewProj), eye);
-    for (const auto& item : opaque) DrawItemNow(item, cam, eye);
+    const float halfFov = Mathf::Clamp(cam.fieldOfView, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad;
+    Collect(cam, {Frustum(frame.viewProj), eye, 0.5f * static_cast<float>(h) / std::tan(halfFov)});
+    DrawList(opaque, cam, eye);
     if (cam.clearFlags == CameraClearFlags::Skybox) DrawSky();
+    // World-space UI goes between the transparent things and the overlays.
+    const auto overlays = std::find_if(transparent.begin(), transparent.end(),
+                                       [](const DrawItem& item) { return item.queue >= RenderQueue::Overlay; });
+    const size_t split = static_cast<size_t>(overlays - transparent.begin());
+    DrawList(transparent, cam, eye, 0, split);
     bool uiDrawn = false;
-    for (const auto& item : transparent) {
-      if (!uiDrawn && item.queue >= RenderQueue::Overlay) {
-        DrawUi(UiSpace::World, frame.viewProj, &eye);
-        uiDrawn = true;
-      }
-      DrawItemNow(item, cam, eye);
+    if (split < transparent.size()) {
+      DrawUi(UiSpace::World, frame.viewProj, &eye);
+      uiDrawn = true;
+      DrawList(transparent, cam, eye, split, transparent.size());
     }
     if (!uiDrawn) DrawUi(UiSpace::World, frame.viewProj, &eye);
     ++stats.cameras;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Behaviour.h"
+#include "platform/Mesh.h"
 
 class Material;
 
@@ -32,6 +33,8 @@ class TrailRenderer : public Behaviour {
   // Oldest first; the object's current position is the head and is not stored.
   const std::vector<Point>& points() const { return points_; }
   int positionCount() const { return static_cast<int>(points_.size()); }
+  // World box around the stored points, widened by the start width; the head is not in it.
+  const Bounds& bounds() const { return bounds_; }
   void Clear();
 
   void Awake() override;
@@ -40,5 +43,8 @@ class TrailRenderer : public Behaviour {
   void LateUpdate() final;
 
  private:
+  void RecalculateBounds();
+
   std::vector<Point> points_;
+  Bounds bounds_;
 };

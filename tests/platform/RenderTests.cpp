@@ -19,6 +19,7 @@
 #include "platform/Screen.h"
 #include "platform/Screenshot.h"
 #include "platform/Texture.h"
+#include "platform/TrailRenderer.h"
 #include "platform/UiDraw.h"
 #include "platform/Window.h"
 
@@ -285,6 +286,95 @@ TEST_F(RenderTest, ThingsOutsideTheViewAreNotDrawn) {
   box->transform().SetPosition({0, 0, 2000});  // past the far plane
   Frame();
   EXPECT_EQ(renderer->stats().drawCalls, inView - 1);
+}
+
+// Trails and particles are culled by their boxes as meshes are, and nothing is drawn that
+// would cover less than a pixel.
+TEST_F(RenderTest, TrailsParticlesAndSpecksAreNotDrawnWhereTheyCannotBeSeen) {
+  Frame();
+  const int empty = renderer->stats().drawCalls;
+  struct Case {
+    const char* what;
+    Vector3 at;
+    bool drawn;
+  } cases[] = {
+      {"trail", {0, 0, 5}, true},    {"trail", {0, 0, -5}, false},    {"particles", {0, 0, 5}, true},
+      {"particles", {0, 0, -5}, false}, {"speck", {0, 0, 0.5f}, true}, {"speck", {0, 0, 60}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + (c.drawn ? " in view" : " out of view"));
+    GameObject* go = GameObject::Create(c.what);
+    go->transform().SetPosition(c.at);
+    if (std::string(c.what) == "trail") {
+      auto* t = go->AddComponent<TrailRenderer>();
+      t->minVertexDistance = 0.01f;
+      Frame();
+      go->transform().SetPosition(c.at + Vector3(1, 0, 0));
+    } else if (std::string(c.what) == "particles") {
+      auto* ps = go->AddComponent<ParticleSystem>();
+      ps->startSpeed = 0;
+      ps->emissionRateOverTime = 60;
+    } else {
+      auto* r = go->AddComponent<MeshRenderer>();
+      r->mesh = Primitives::Box({0.01f, 0.01f, 0.01f});
+      r->SetSharedMaterial(Material::Create("Contrail/Unlit"));
+    }
+    Frame(2);
+    EXPECT_EQ(renderer->stats().drawCalls, empty + (c.drawn ? 1 : 0));
+    Destroy(go);
+    Frame();
+  }
+}
+
+TEST_F(RenderTest, ParticleSystemsSharingAMaterialDrawInOneCall) {
+  auto puff = [](float x, const std::shared_ptr<Material>& m) {
+    GameObject* go = GameObject::Create("Puff");
+    go->transform().SetPosition({x, 0, 4});
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->startSpeed = 0;
+    ps->shapeRadius = 0;
+    ps->emissionRateOverTime = 60;
+    ps->material = m;
+    return ps;
+  };
+  auto shared = Material::Create("Contrail/Particles");
+  puff(-1.5f, shared);
+  Frame(3);
+  const int one = renderer->stats().drawCalls;
+  puff(1.5f, shared);
+  Frame(3);
+  EXPECT_EQ(renderer->stats().drawCalls, one) << "one batch for both";
+  EXPECT_GT(Brightness(renderer->FramePixel(kWidth / 2 - 20, kHeight / 2)), 0.3f);
+  EXPECT_GT(Brightness(renderer->FramePixel(kWidth / 2 + 20, kHeight / 2)), 0.3f);
+  puff(0, Material::Create("Contrail/Particles"));
+  Frame(3);
+  EXPECT_EQ(renderer->stats().drawCalls, one + 1) << "another material, another batch";
+}
+
+// Meshes rebuilt every frame, as the speed lines are, are uploaded into the buffers they have
+// while they fit, and into bigger ones when they grow.
+TEST_F(RenderTest, AMeshRebuiltEveryFrameShowsItsNewShape) {
+  MeshRenderer* r = Box({0, 0, 3}, "Contrail/Unlit", Color::White());
+  auto mesh = Primitives::Box();
+  r->mesh = mesh;
+  Frame();
+  ASSERT_GT(Brightness(Centre()), 0.9f);
+  const size_t bytes = mesh->gpuVertexBytes;
+  for (auto& v : mesh->vertices) v += Vector3(3, 0, 0);  // off the centre
+  mesh->MarkModified();
+  Frame();
+  EXPECT_LT(Brightness(Centre()), 0.02f) << "the new vertices are drawn";
+  EXPECT_EQ(mesh->gpuVertexBytes, bytes) << "the same storage";
+
+  // A second box over the centre: more vertices than the buffer holds.
+  auto centred = Primitives::Box();
+  const auto first = static_cast<uint32_t>(mesh->vertices.size());
+  mesh->vertices.insert(mesh->vertices.end(), centred->vertices.begin(), centred->vertices.end());
+  for (uint32_t i : centred->triangles) mesh->triangles.push_back(first + i);
+  mesh->MarkModified();
+  Frame();
+  EXPECT_GT(Brightness(Centre()), 0.9f);
+  EXPECT_GT(mesh->gpuVertexBytes, bytes);
 }
 
 TEST_F(RenderTest, ColourGradingTurnsTheViewRedAsItsBlendRises) {

@@ -1,0 +1,120 @@
+// A 4 v 4 battle in each arena drawn at 1280×720 off-screen from the player's chase camera,
+// set up as the headless battle benchmark sets it up. The fight runs undrawn through the
+// countdown and its opening, as the headless benchmark does; then frames of 1/60 s are drawn
+// and measured, waiting for the GPU at the end of each. Reports frames per second, draw calls
+// and triangles per frame, and heap allocations per warm frame, the renderer's own (goal 0)
+// and the whole frame's.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "AllocationCounter.h"
+#include "BenchWindow.h"
+#include "content/Content.h"
+#include "game/GameManager.h"
+#include "platform/AudioSystem.h"
+#include "platform/Engine.h"
+#include "platform/InputSystem.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/Random.h"
+#include "platform/Renderer.h"
+#include "platform/SceneManager.h"
+#include "platform/Time.h"
+#include "platform/TweenManager.h"
+#include "platform/UiDraw.h"
+#include "platform/UiSystem.h"
+#include "platform/Window.h"
+
+namespace {
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kOpeningSeconds = 20;  // undrawn fighting after the countdown: tracers and trails are out
+constexpr int kWarmFrames = 30;       // drawn before measuring: meshes and pictures uploaded
+
+const char* const kArenas[] = {"altitude", "island"};
+
+// The GL renderer, idle until asked to draw, counting the allocations of its own passes.
+class CountedRenderer : public Renderer {
+ public:
+  using Renderer::Renderer;
+  bool drawing = false;
+  uint64_t allocations = 0;
+
+  void Render() override {
+    if (!drawing) return;
+    const uint64_t before = AllocationCounter::Count();
+    Renderer::Render();
+    allocations += AllocationCounter::Count() - before;
+  }
+  void Gui() override {
+    if (!drawing) {
+      UiDraw::Clear();  // an idle renderer must not let the UI list grow
+      return;
+    }
+    const uint64_t before = AllocationCounter::Count();
+    Renderer::Gui();
+    allocations += AllocationCounter::Count() - before;
+  }
+};
+
+void BM_RenderBattle(benchmark::State& state) {
+  const char* arena = kArenas[state.range(0)];
+  state.SetLabel(std::string(arena) + ", 4 v 4, the player's chase camera");
+  auto window = OpenBenchWindow(state);
+  if (!window) return;
+  double frames = 0, drawCalls = 0, triangles = 0, renderAllocs = 0, allAllocs = 0;
+  {
+    Engine engine;
+    RegisterContent();
+    GameManager::ResetStatics();
+    SceneManager::ResetState();
+    Random::InitState(1);
+    engine.AddSystem(std::make_unique<InputSystem>());
+    engine.AddSystem(std::make_unique<PhysicsWorld>());
+    engine.AddSystem(std::make_unique<TweenManager>());
+    engine.AddSystem(std::make_unique<UiSystem>());
+    engine.AddSystem(AudioSystem::CreateNull());
+    auto* renderer = engine.AddSystem(std::make_unique<CountedRenderer>(*window));
+    renderer->finishEachFrame = true;
+    auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
+    GameManager::BattleSetup& b = gm->currentBattleSetup;
+    b.level = arena;
+    b.allyTeamSize = b.enemyTeamSize = 4;
+    b.goalsToWin = 1000;  // fights on for the whole measurement
+    b.allyTeamIndex = 1;
+    b.enemyTeamIndex = 2;
+    b.allyTeamConfig = gm->teamInventory[1];
+    b.enemyTeamConfig = gm->teamInventory[2];
+    gm->loadingBattle = true;
+    SceneManager::LoadSceneNow(arena);
+    while (!gm->battleOn && Time::time < 10) engine.Step(kFrame);
+    if (!gm->battleOn) {
+      state.SkipWithError("the battle did not start");
+      GameManager::ResetStatics();
+      return;
+    }
+    for (int i = 0; i < static_cast<int>(kOpeningSeconds * 60); ++i) engine.Step(kFrame);
+    renderer->drawing = true;
+    for (int i = 0; i < kWarmFrames; ++i) engine.Step(kFrame);
+
+    renderer->allocations = 0;
+    const uint64_t before = AllocationCounter::Count();
+    for (auto _ : state) {
+      engine.Step(kFrame);
+      frames += 1;
+      drawCalls += renderer->stats().drawCalls;
+      triangles += renderer->stats().triangles;
+    }
+    allAllocs = static_cast<double>(AllocationCounter::Count() - before);
+    renderAllocs = static_cast<double>(renderer->allocations);
+    GameManager::ResetStatics();
+  }
+  state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["draw_calls_per_frame"] = drawCalls / frames;
+  state.counters["triangles_per_frame"] = triangles / frames;
+  state.counters["render_allocs_per_frame"] = renderAllocs / frames;
+  state.counters["allocs_per_frame"] = allAllocs / frames;
+}
+// Ten drawn seconds of battle per arena.
+BENCHMARK(BM_RenderBattle)->ArgName("arena")->Arg(0)->Arg(1)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
+}  // namespace
