@@ -55,6 +55,20 @@ Transform* AddMuzzle(WeaponLauncher* launcher, const Vector3& at) {
   return &go->transform();
 }
 
+// A flash at every muzzle, played together: the launcher plays one system with its children,
+// so an empty system at the launcher holds a copy of the flash look per muzzle.
+void AddMuzzleFlashes(WeaponLauncher* launcher) {
+  GameObject* root = GameObject::Create("MuzzleFlash", &launcher->transform());
+  auto* all = root->AddComponent<ParticleSystem>();
+  all->loop = false;
+  all->playOnAwake = false;
+  all->duration = 0.1f;
+  all->emissionRateOverTime = 0;
+  for (const Transform* muzzle : launcher->LauncherMuzzle)
+    if (GameObject* flash = AttachLook(root, "fx/muzzle_flash")) flash->transform().SetLocalPosition(muzzle->localPosition());
+  launcher->MuzzleFlash = all;
+}
+
 WeaponLauncher* AddGun(GameObject* plane) {
   WeaponLauncher* gun = AddLauncher(plane, "Gun", {0, 0, 4.5f}, Quat::identity);
   gun->MissileTemplate = Template::Find(kBullet);
@@ -65,7 +79,7 @@ WeaponLauncher* AddGun(GameObject* plane) {
   gun->ReloadTime = 1.5f;
   AddMuzzle(gun, {-1.6f, -0.2f, 0});
   AddMuzzle(gun, {1.6f, -0.2f, 0});
-  if (GameObject* flash = AttachLook(gun->gameObject(), "fx/muzzle_flash")) gun->MuzzleFlash = flash->GetComponent<ParticleSystem>();
+  AddMuzzleFlashes(gun);
   return gun;
 }
 
@@ -82,6 +96,7 @@ WeaponLauncher* AddMissileRack(GameObject* plane) {
   rack->myIndiciator = WeaponLauncher::IndicatorType::secondary;
   AddMuzzle(rack, {-2.4f, 0, 0});
   AddMuzzle(rack, {2.4f, 0, 0});
+  AddMuzzleFlashes(rack);
   return rack;
 }
 

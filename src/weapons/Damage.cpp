@@ -63,7 +63,12 @@ void Damage::Active(bool alive) {
     if (!myProjectile) return;
     myProjectile->EndLifetime();
   }
-  if (Effect) Effect->Play();
+  if (Effect) {
+    // A pooled copy can hit again while the last hit's effect still plays: start it over,
+    // or this hit would show nothing.
+    Effect->Stop(true, ParticleStopBehavior::StopEmittingAndClear);
+    Effect->Play();
+  }
   if (Explosive) ExplosionDamage();
   if (myCollider) myCollider->SetEnabled(false);
 }

@@ -2,6 +2,7 @@
 // fire below half health, dying once, and flying into scenery.
 #include "WeaponTestKit.h"
 #include "platform/ParticleSystem.h"
+#include "weapons/Damage.h"
 #include "weapons/ParticlePool.h"
 #include "weapons/ParticlePoolObject.h"
 
@@ -129,5 +130,27 @@ TEST_F(DamageTest, FlyingIntoSceneryCostsTenAndMakesAComputerPilotSteerAway) {
   EXPECT_EQ(Health(player).currARM, 5) << "armour first";
   EXPECT_EQ(Health(player).currHP, 100);
   EXPECT_FALSE(Health(player).isAI) << "no pilot to steer";
+}
+
+TEST_F(DamageTest, AHitWhileTheLastHitsEffectStillPlaysStartsTheEffectOver) {
+  GameObject* shot = GameObject::Create("Shot");
+  auto* d = shot->AddComponent<Damage>();
+  auto* sparks = GameObject::Create("Sparks", &shot->transform())->AddComponent<ParticleSystem>();
+  sparks->loop = false;
+  sparks->playOnAwake = false;
+  sparks->duration = 1;
+  sparks->emissionRateOverTime = 0;
+  sparks->bursts = {ParticleBurst{0, 10}};
+  d->Effect = sparks;
+  engine.Step(kFrame);
+
+  d->Active(true);
+  for (int i = 0; i < 20; ++i) engine.Step(kFrame);
+  ASSERT_TRUE(sparks->isPlaying());
+  ASSERT_GT(sparks->time(), 0.3f);
+  d->Active(true);
+  EXPECT_LT(sparks->time(), 0.05f) << "the second hit shows its effect from the start";
+  engine.Step(kFrame);
+  EXPECT_EQ(sparks->particleCount(), 10) << "with its own burst";
 }
 }  // namespace
