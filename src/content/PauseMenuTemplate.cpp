@@ -31,7 +31,7 @@ namespace {
 using Visual = VR_ButtonDecorator::SEVisual;
 using Sounds = std::shared_ptr<const ButtonSoundConfig>;
 
-constexpr float kWorldUnitsPerPixel = 0.0012f;  // as the HUD's, which it rides on
+constexpr float kWorldUnitsPerPixel = 0.0018f;  // half as large again as the HUD: pages are read, not glanced at
 const Color kPanel{0.04f, 0.06f, 0.11f, 0.92f};
 const Color kRim{1, 1, 1, 0.25f};
 const Color kButton{0.17f, 0.22f, 0.33f, 1};

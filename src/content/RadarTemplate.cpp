@@ -11,6 +11,7 @@
 #include "platform/MeshRenderer.h"
 #include "platform/Primitives.h"
 #include "platform/Texture.h"
+#include "platform/VrRuntime.h"
 
 namespace {
 constexpr float kMarkerSize = 16;  // metres across: rings a plane seen from any side
@@ -82,6 +83,8 @@ ThreeDIndicator* AddLockOnMarker(GameObject* plane) {
 RadarSystem* AddRadar(GameObject* plane) {
   GameObject* go = GameObject::Create("Radar", &plane->transform());
   auto* radar = go->AddComponent<RadarSystem>();
+  // A screen overlay would float over one eye of a headset's view: the headset flies without.
+  radar->Show = !VrRuntime::Current().headsetPresent();
   radar->Size = kRadarSize;
   radar->Scale = kRadarScale;
   radar->Distance = kRadarSize / 2.0f;  // times the scale: out to the radar's rim

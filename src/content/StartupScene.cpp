@@ -10,6 +10,7 @@
 #include "game/GameManager.h"
 #include "game/OverlaySphere.h"
 #include "game/ProgressSnapshot.h"
+#include "input/GazeInputModule.h"
 #include "platform/AssetRegistry.h"
 #include "platform/AudioClip.h"
 #include "platform/AudioMixer.h"
@@ -91,6 +92,7 @@ void BuildManagers() {
   GameObject* gm = GameObject::Create("GameManager");
   gm->AddComponent<EventSystem>();
   gm->AddComponent<StandaloneInputModule>();
+  gm->AddComponent<GazeInputModule>()->SetEnabled(false);  // the game manager turns it on for a headset
   gm->AddComponent<GameManager>();
 
   AudioSystem* audio = AudioSystem::Current();
