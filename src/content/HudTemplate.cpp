@@ -37,6 +37,7 @@ constexpr float kWorldUnitsPerPixel = 0.0012f;
 // The reticle sits just nearer than the HUD so that it is drawn over it.
 constexpr float kReticleDistance = 1.3f;
 constexpr float kReticleSize = 28;
+constexpr int kReticleSortingOrder = 100;  // over the pause and results pages too
 
 const Color kPlate{0.03f, 0.05f, 0.09f, 0.62f};
 const Color kRim{1, 1, 1, 0.22f};
@@ -65,6 +66,11 @@ void Disc(Canvas2D& c) {
   c.Circle({0.5f, 0.5f}, 0.45f, {0.03f, 0.05f, 0.09f, 1});
 }
 void Ring(Canvas2D& c) { c.Ring({0.5f, 0.5f}, 0.38f, 0.48f, kFigure); }
+// A white ring in a dark one: seen against sky, ground and the pages' buttons alike.
+void Reticle(Canvas2D& c) {
+  c.Ring({0.5f, 0.5f}, 0.26f, 0.49f, {0, 0, 0, 0.6f});
+  c.Ring({0.5f, 0.5f}, 0.32f, 0.43f, kFigure);
+}
 void Glow(Canvas2D& c) {
   for (int i = 0; i < 8; ++i) c.Circle({0.5f, 0.5f}, 0.48f - 0.055f * static_cast<float>(i), {1, 1, 1, 0.14f});
 }
@@ -280,9 +286,11 @@ void AddGazeReticle(Transform& head) {
   auto* canvas = go->AddComponent<Canvas>();
   canvas->renderMode = RenderMode::WorldSpace;
   canvas->worldUnitsPerPixel = kWorldUnitsPerPixel;
+  canvas->sortingOrder = kReticleSortingOrder;
   RectTransform::Of(*go).sizeDelta = {kReticleSize, kReticleSize};
   go->transform().SetLocalPosition({0, 0, kReticleDistance});
-  Image* ring = Picture(Element(go, "Reticle", {0.5f, 0.5f}, {kReticleSize, kReticleSize}), Sprite("hud/ring"), kGaze);
+  Image* ring = Picture(Element(go, "Reticle", {0.5f, 0.5f}, {kReticleSize, kReticleSize}), Sprite("hud/reticle"),
+                        Color::White());
   go->AddComponent<GazeCameraManager>()->reticle = ring;
   go->SetActive(true);
 }
@@ -328,6 +336,7 @@ nlohmann::json WeaponState(const HudUI::WeaponButton& w) {
 void RegisterBattleHudTemplate() {
   RegisterPicture("hud/disc", 128, Disc);
   RegisterPicture("hud/ring", 128, Ring);
+  RegisterPicture("hud/reticle", 64, Reticle);
   RegisterPicture("hud/glow", 64, Glow);
   RegisterPicture("hud/health", 64, Health);
   RegisterPicture("hud/armour", 64, Shield);
