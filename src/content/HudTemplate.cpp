@@ -34,7 +34,7 @@ namespace {
 // units make a 1.5 m x 0.86 m panel 1.4 m ahead, about 57 degrees across.
 constexpr float kRigDistance = 1.4f;
 constexpr float kWorldUnitsPerPixel = 0.0012f;
-// The reticle sits just nearer than the HUD so that it is drawn over it.
+// The gaze reticle: just nearer than the HUD, and drawn after every page.
 constexpr float kReticleDistance = 1.3f;
 constexpr float kReticleSize = 28;
 constexpr int kReticleSortingOrder = 100;  // over the pause and results pages too
