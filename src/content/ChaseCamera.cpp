@@ -11,6 +11,7 @@
 #include "platform/Camera.h"
 #include "platform/ColorGrading.h"
 #include "platform/Template.h"
+#include "platform/VrRuntime.h"
 
 namespace {
 GameObject* BuildChaseCamera() {
@@ -30,7 +31,8 @@ GameObject* BuildChaseCamera() {
     auto groups = sound->mixer()->FindMatchingGroups("Music");
     if (!groups.empty()) music->outputAudioMixerGroup = groups.front();
   }
-  go->AddComponent<CameraSway>();
+  // With a headset the head's tracking turns the camera; a sway would pull against it.
+  if (!VrRuntime::Current().headsetPresent()) go->AddComponent<CameraSway>();
   auto* view = go->AddComponent<FlightView>();
   view->primaryCamera = cam;
   for (const char* id : {"music/battle_1", "music/battle_2", "music/battle_3"})

@@ -6,8 +6,11 @@
 
 #include "content/Canvas2D.h"
 #include "content/UiKit.h"
+#include "game/GameManager.h"
 #include "input/VRInteractiveItem.h"
 #include "input/VR_ButtonDecorator.h"
+#include "plane/FlightView.h"
+#include "plane/GazeCameraManager.h"
 #include "platform/AssetRegistry.h"
 #include "platform/AudioClip.h"
 #include "platform/AudioMixer.h"
@@ -31,6 +34,10 @@ namespace {
 // units make a 1.5 m x 0.86 m panel 1.4 m ahead, about 57 degrees across.
 constexpr float kRigDistance = 1.4f;
 constexpr float kWorldUnitsPerPixel = 0.0012f;
+// The gaze reticle: just nearer than the HUD, and drawn after every page.
+constexpr float kReticleDistance = 1.3f;
+constexpr float kReticleSize = 28;
+constexpr int kReticleSortingOrder = 100;  // over the pause and results pages too
 
 const Color kPlate{0.03f, 0.05f, 0.09f, 0.62f};
 const Color kRim{1, 1, 1, 0.22f};
@@ -59,6 +66,11 @@ void Disc(Canvas2D& c) {
   c.Circle({0.5f, 0.5f}, 0.45f, {0.03f, 0.05f, 0.09f, 1});
 }
 void Ring(Canvas2D& c) { c.Ring({0.5f, 0.5f}, 0.38f, 0.48f, kFigure); }
+// A white ring in a dark one: seen against sky, ground and the pages' buttons alike.
+void Reticle(Canvas2D& c) {
+  c.Ring({0.5f, 0.5f}, 0.26f, 0.49f, {0, 0, 0, 0.6f});
+  c.Ring({0.5f, 0.5f}, 0.32f, 0.43f, kFigure);
+}
 void Glow(Canvas2D& c) {
   for (int i = 0; i < 8; ++i) c.Circle({0.5f, 0.5f}, 0.48f - 0.055f * static_cast<float>(i), {1, 1, 1, 0.14f});
 }
@@ -266,6 +278,41 @@ GameObject* BuildBattleHud() {
   return root;
 }
 
+// The gaze pointer's mark at the centre of the view: a small ring just in front of the HUD,
+// turning with the head.
+void AddGazeReticle(Transform& head) {
+  GameObject* go = GameObject::Create("GazeReticle", &head);
+  go->SetActive(false);  // woken once its parts are in place
+  auto* canvas = go->AddComponent<Canvas>();
+  canvas->renderMode = RenderMode::WorldSpace;
+  canvas->worldUnitsPerPixel = kWorldUnitsPerPixel;
+  canvas->sortingOrder = kReticleSortingOrder;
+  RectTransform::Of(*go).sizeDelta = {kReticleSize, kReticleSize};
+  go->transform().SetLocalPosition({0, 0, kReticleDistance});
+  Image* ring = Picture(Element(go, "Reticle", {0.5f, 0.5f}, {kReticleSize, kReticleSize}), Sprite("hud/reticle"),
+                        Color::White());
+  go->AddComponent<GazeCameraManager>()->reticle = ring;
+  go->SetActive(true);
+}
+
+// Boards the match camera's rig: the chase camera is made with the player's plane, after
+// the arena and its HUD were built.
+class HeadsetRigMount final : public Behaviour {
+ public:
+  void LateUpdate() override {
+    const GameManager* gm = GameManager::gm_instance;
+    GameObject* camera = gm ? gm->cameraInstance.get() : nullptr;
+    if (!camera) return;
+    FlightView* view = camera->GetComponentInChildren<FlightView>();
+    Transform* rig = view && view->dolly ? view->dolly : &camera->transform();
+    transform().SetParent(rig, false);
+    transform().SetLocalPosition(Vec3::zero);
+    transform().SetLocalRotation(Quat::identity);
+    if (view) AddGazeReticle(view->transform());
+    SetEnabled(false);
+  }
+};
+
 nlohmann::json WeaponState(const HudUI::WeaponButton& w) {
   nlohmann::json out;
   const GameObject* container = w.container.get();
@@ -289,6 +336,7 @@ nlohmann::json WeaponState(const HudUI::WeaponButton& w) {
 void RegisterBattleHudTemplate() {
   RegisterPicture("hud/disc", 128, Disc);
   RegisterPicture("hud/ring", 128, Ring);
+  RegisterPicture("hud/reticle", 64, Reticle);
   RegisterPicture("hud/glow", 64, Glow);
   RegisterPicture("hud/health", 64, Health);
   RegisterPicture("hud/armour", 64, Shield);
@@ -315,7 +363,14 @@ BattleHudUI* PlaceBattleHud(Transform* cameraRig) {
   GameObject* go = Instantiate(Template::Find(kBattleHudTemplate));
   if (!go) return nullptr;
   const Canvas* canvas = go->GetComponent<Canvas>();
-  if (cameraRig && canvas && canvas->renderMode == RenderMode::WorldSpace) {
+  if (canvas && canvas->renderMode == RenderMode::WorldSpace) {
+    // Without a rig yet, the HUD waits on a mount that boards the match camera's rig when
+    // the game manager makes it; whatever is placed beside the HUD rides along.
+    if (!cameraRig) {
+      GameObject* mount = GameObject::Create("HeadsetHudMount");
+      mount->AddComponent<HeadsetRigMount>();
+      cameraRig = &mount->transform();
+    }
     go->transform().SetParent(cameraRig, false);
     go->transform().SetLocalPosition({0, 0, kRigDistance});
     go->transform().SetLocalRotation(Quat::identity);

@@ -10,6 +10,8 @@ inline constexpr const char* kBattleHudTemplate = "BattleHUD";
 
 // The template, its pictures and countdown sounds, and the harness's "hud" snapshot section.
 void RegisterBattleHudTemplate();
-// A live copy of the HUD. With a headset it is parented to `cameraRig` (when given) at
-// reading distance in front of the eyes; on a desktop it covers the screen.
+// A live copy of the HUD. With a headset it is parented to `cameraRig` at reading distance
+// in front of the eyes; without a rig it waits on a mount that boards the match camera's
+// rig once the game manager has made it, and puts a gaze reticle on the head. On a desktop
+// it covers the screen.
 BattleHudUI* PlaceBattleHud(Transform* cameraRig);

@@ -31,11 +31,11 @@ namespace {
 using Visual = VR_ButtonDecorator::SEVisual;
 using Sounds = std::shared_ptr<const ButtonSoundConfig>;
 
-constexpr float kWorldUnitsPerPixel = 0.0012f;  // as the HUD's, which it rides on
+constexpr float kWorldUnitsPerPixel = 0.0018f;  // half as large again as the HUD: pages are read, not glanced at
 const Color kPanel{0.04f, 0.06f, 0.11f, 0.92f};
 const Color kRim{1, 1, 1, 0.25f};
 const Color kButton{0.17f, 0.22f, 0.33f, 1};
-const Color kButtonHover{0.26f, 0.34f, 0.5f, 1};
+const Color kButtonHover{0.3f, 0.5f, 0.82f, 1};  // the selected button must stand out for a gamepad
 const Color kDisabled{0.3f, 0.32f, 0.38f, 1};
 const Color kGaze{0.35f, 0.85f, 1.0f, 1};
 const Color kCaption{0.72f, 0.76f, 0.84f, 1};
@@ -248,16 +248,18 @@ GameObject* BuildPauseMenu() {
   CanvasGroup* controls = Page(root, "CG_ControlsSettings", "CONTROLS", {540, 480});
   GameObject* c = controls->gameObject();
   menu->CG_ControlsSettings = controls;
-  menu->gazeEnabledButton = Switch(c, "Gaze", "Gaze Input", Row(0, 140), sounds);
-  menu->controlBindingButton = Switch(c, "Headset Controls", "Headset Controls", Row(1, 140), sounds);
+  // The gaze switch goes without a headset: below the control switch it leaves only a gap
+  // above the layout, not a hole under the title.
+  menu->controlBindingButton = Switch(c, "Headset Controls", "Headset Controls", Row(0, 140), sounds);
+  menu->gazeEnabledButton = Switch(c, "Gaze", "Gaze Input", Row(1, 140), sounds);
   menu->controllerBinding = Binding(c, "Gamepad Layout",
                                     {"Left stick - steer", "Right trigger / A - main weapon",
-                                     "Left trigger / B - second weapon, skill when ready", "Start - pause"},
+                                     "Left trigger / B - second weapon or skill", "Start - pause"},
                                     true);  // the mouse and keyboard modes keep it: the closest layout
   menu->vrBinding = Binding(c, "Headset Layout",
                             {"Look - steer", "Hold your aim on a plane - fire", "Look at the gear and wait - pause"}, false);
   menu->controlsBackButton = MenuButton(c, "Controls Back", "Back", {0, -190}, sounds);
-  LinkColumn({menu->gazeEnabledButton.get(), menu->controlBindingButton.get(), menu->controlsBackButton.get()});
+  LinkColumn({menu->controlBindingButton.get(), menu->gazeEnabledButton.get(), menu->controlsBackButton.get()});
 
   // Results page.
   CanvasGroup* results = Page(root, "CG_Results", "", {520, 460});

@@ -7,10 +7,13 @@
 #include "plane/RadarSystem.h"
 #include "plane/ThreeDIndicator.h"
 #include "platform/AssetRegistry.h"
+#include "platform/CanvasGroup.h"
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Primitives.h"
 #include "platform/Texture.h"
+#include "platform/VrRuntime.h"
+#include "ui/HudUI.h"
 
 namespace {
 constexpr float kMarkerSize = 16;  // metres across: rings a plane seen from any side
@@ -56,6 +59,19 @@ void EnemyIcon(Canvas2D& c) {
   c.Polygon({{0.5f, 0.98f}, {0.98f, 0.5f}, {0.5f, 0.02f}, {0.02f, 0.5f}}, {0, 0, 0, 0.6f});
   c.Polygon({{0.5f, 0.86f}, {0.86f, 0.5f}, {0.5f, 0.14f}, {0.14f, 0.5f}}, {1.0f, 0.3f, 0.25f, 1});
 }
+// The radar is part of the HUD: it shows while the HUD does, so not under the pause and
+// results pages, and never with a headset, where a screen overlay would float over one eye.
+class RadarWithHud final : public Behaviour {
+ public:
+  RadarSystem* radar = nullptr;  // on the same object
+
+  void LateUpdate() override {
+    if (!radar) return;
+    const HudUI* hud = HudUI::instance;
+    const CanvasGroup* group = hud ? hud->hudCanvas.get() : nullptr;
+    radar->Show = !VrRuntime::Current().headsetPresent() && (!group || group->alpha > 0);
+  }
+};
 }  // namespace
 
 void RegisterRadarTemplate() {
@@ -93,5 +109,6 @@ RadarSystem* AddRadar(GameObject* plane) {
   radar->Navtexture = {AssetRegistry<Texture>::Find("radar/ally"), AssetRegistry<Texture>::Find("radar/enemy")};
   radar->NavBG = AssetRegistry<Texture>::Find("radar/face");
   radar->NavCompass = AssetRegistry<Texture>::Find("radar/compass");
+  go->AddComponent<RadarWithHud>()->radar = radar;
   return radar;
 }

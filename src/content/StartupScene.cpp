@@ -10,6 +10,8 @@
 #include "game/GameManager.h"
 #include "game/OverlaySphere.h"
 #include "game/ProgressSnapshot.h"
+#include "input/GazeInputModule.h"
+#include "input/InputManager.h"
 #include "platform/AssetRegistry.h"
 #include "platform/AudioClip.h"
 #include "platform/AudioMixer.h"
@@ -91,7 +93,11 @@ void BuildManagers() {
   GameObject* gm = GameObject::Create("GameManager");
   gm->AddComponent<EventSystem>();
   gm->AddComponent<StandaloneInputModule>();
+  gm->AddComponent<GazeInputModule>()->SetEnabled(false);  // the game manager turns it on for a headset
   gm->AddComponent<GameManager>();
+  // Kept for the whole run from here, so that a battle started straight from the start-up
+  // scene navigates its menus by gamepad too; the main menu's copy removes itself.
+  GameObject::Create("InputManager")->AddComponent<InputManager>();
 
   AudioSystem* audio = AudioSystem::Current();
   GameObject::Create("AudioGroupManager")

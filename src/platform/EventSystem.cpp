@@ -8,13 +8,30 @@
 #include "platform/Canvas.h"
 #include "platform/Graphic.h"
 #include "platform/PointerEvents.h"
+#include "platform/Screen.h"
+#include "platform/VrRuntime.h"
 
 EventSystem* EventSystem::current = nullptr;
-// World-space canvases are hit along the main camera's ray through the pointer.
+// World-space canvases are hit along the main camera's ray through the pointer. With the
+// headset's eyes drawn side by side, a pixel lies in one eye's half of the view and the ray
+// goes through that eye's picture: the gaze pointer, at the centre of an eye, looks straight
+// along the camera rather than off to one side of the whole window.
 bool (*EventSystem::screenPointToRay)(Vector2, Vector3&, Vector3&) = [](Vector2 p, Vector3& o, Vector3& d) {
   Camera* cam = Camera::main();
   if (!cam) return false;
-  cam->ScreenPointToRay(p, o, d);
+  if (!VrRuntime::Current().stereoEnabled()) {
+    cam->ScreenPointToRay(p, o, d);
+    return true;
+  }
+  const int half = Screen::width / 2;
+  const bool right = p.x >= static_cast<float>(half);
+  const float w = static_cast<float>(std::max(right ? Screen::width - half : half, 1));
+  const float h = static_cast<float>(std::max(Screen::height, 1));
+  const float x = right ? p.x - static_cast<float>(half) : p.x;
+  const float tanHalf = std::tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad);
+  const Vector3 local{(2.0f * x / w - 1.0f) * tanHalf * (w / h), (2.0f * p.y / h - 1.0f) * tanHalf, 1.0f};
+  o = cam->transform().position();
+  d = Vec3::Normalized(cam->transform().rotation() * local);
   return true;
 };
 

@@ -11,13 +11,15 @@
 #include "platform/UiDraw.h"
 
 namespace {
-// Emits every enabled graphic in drawing order; a group faded to nothing, or an element
-// scaled to nothing, hides its subtree.
+// Emits every enabled graphic in drawing order. An element scaled to nothing hides its
+// subtree; one faded to nothing draws nothing itself, but the walk goes on below it, where a
+// group that ignores the groups above it brings its own alpha.
 class DrawVisitor final : public CanvasVisitor {
  public:
   DrawVisitor(const Matrix4& toOutput, UiSpace space) : toOutput_(toOutput), space_(space) {}
   bool Visit(const UiElement& e) override {
-    if (e.alpha <= 0 || std::abs(glm::determinant(e.placement.toCanvas)) < 1e-12f) return false;
+    if (std::abs(glm::determinant(e.placement.toCanvas)) < 1e-12f) return false;
+    if (e.alpha <= 0) return true;
     const UiDrawTarget target{e, toOutput_, space_};
     for (const auto& c : e.gameObject->components())
       if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) g->Draw(target);

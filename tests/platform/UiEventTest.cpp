@@ -5,8 +5,10 @@
 
 #include "UiTestKit.h"
 #include "platform/BaseInputModule.h"
+#include "platform/Camera.h"
 #include "platform/CanvasGroup.h"
 #include "platform/PointerEvents.h"
+#include "platform/SimulatedHeadset.h"
 #include "platform/Text.h"
 
 namespace {
@@ -295,8 +297,9 @@ TEST_F(UiEventTest, WorldCanvasTakesThePointerAlongTheCameraRay) {
   EXPECT_TRUE(hits.empty());  // no camera ray known yet
 
   struct RayHook {
-    RayHook() { EventSystem::screenPointToRay = TestRay; }
-    ~RayHook() { EventSystem::screenPointToRay = nullptr; }
+    RayHook() : saved(EventSystem::screenPointToRay) { EventSystem::screenPointToRay = TestRay; }
+    ~RayHook() { EventSystem::screenPointToRay = saved; }
+    bool (*saved)(Vector2, Vector3&, Vector3&);
   } hook;
   system->RaycastAll(probe, hits);
   ASSERT_EQ(hits.size(), 1u);
@@ -313,4 +316,46 @@ TEST_F(UiEventTest, WorldCanvasTakesThePointerAlongTheCameraRay) {
   probe.position = {640 + 10, 360 + 10};
   system->RaycastAll(probe, hits);
   EXPECT_EQ(hits.size(), 1u);
+}
+
+// The default ray follows the main camera. With a headset's eyes side by side, each half of
+// the view is one eye's picture: the gaze pointer, at the centre of the left eye, and the
+// centre of the right eye both look straight ahead.
+TEST_F(UiEventTest, WithStereoOnTheCameraRayGoesThroughTheEyeUnderThePointer) {
+  GameObject* cameraObject = GameObject::Create("Head");
+  cameraObject->tag = "MainCamera";
+  cameraObject->AddComponent<Camera>()->fieldOfView = 90;
+  auto* headset = engine.AddSystem(std::make_unique<SimulatedHeadset>());
+
+  GameObject* go = GameObject::Create("Headset Canvas");
+  auto* world = go->AddComponent<Canvas>();
+  world->renderMode = RenderMode::WorldSpace;
+  world->worldUnitsPerPixel = 0.01f;
+  RectTransform::Of(*go).sizeDelta = {800, 400};
+  go->transform().SetPosition({0, 0, 4});
+  GameObject* target = GameObject::Create("Ahead", &go->transform());
+  RectTransform::Of(*target).sizeDelta = {20, 20};  // 0.2 x 0.2 units on the view's axis
+  target->AddComponent<Image>();
+
+  struct Case {
+    bool stereo;
+    Vector2 pointer;
+    bool hitsAhead;
+  };
+  const Case cases[] = {
+      {false, {640, 360}, true},   // one view: its centre
+      {false, {320, 360}, false},  // a quarter across the one view is off to the left
+      {true, {320, 360}, true},    // the left eye's centre, where the gaze pointer sits
+      {true, {960, 360}, true},    // the right eye's centre
+      {true, {640, 360}, false},   // the left eye's right edge
+  };
+  std::vector<RaycastResult> hits;
+  for (const Case& c : cases) {
+    headset->SetStereoEnabled(c.stereo);
+    PointerEventData probe(system);
+    probe.position = c.pointer;
+    system->RaycastAll(probe, hits);
+    EXPECT_EQ(!hits.empty() && hits[0].gameObject->name == "Ahead", c.hitsAhead)
+        << "stereo " << c.stereo << " at " << c.pointer.x;
+  }
 }
