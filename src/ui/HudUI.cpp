@@ -1,5 +1,7 @@
 #include "ui/HudUI.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "game/GameManager.h"
@@ -53,7 +55,8 @@ void HudUI::Awake() {
 // work with or without a HUD; the live HUD answers them.
 void HudUI::BindPlaneHooks() {
   DamageManager::statDisplays = [this](int currHP, int currARM) {
-    if (Text* t = hpDisplay.txt.get()) t->text = std::to_string(currHP);
+    // The killing hit takes health below zero; the read-out stops at nothing.
+    if (Text* t = hpDisplay.txt.get()) t->text = std::to_string(std::max(currHP, 0));
     if (Text* t = armDisplay.txt.get()) t->text = std::to_string(currARM);
   };
   PlayableController::hpPlusParticle = [this] {

@@ -325,6 +325,8 @@ TEST_F(HudTest, PlaneHooksReachTheLiveHudOnly) {
   DamageManager::statDisplays(80, 20);
   EXPECT_EQ(hud->hpDisplay.txt->text, "80");
   EXPECT_EQ(hud->armDisplay.txt->text, "20");
+  DamageManager::statDisplays(-28, 0);
+  EXPECT_EQ(hud->hpDisplay.txt->text, "0") << "a killing hit's overshoot is not shown";
   ASSERT_TRUE(PlayableController::hpPlusParticle);
   PlayableController::hpPlusParticle();
   EXPECT_TRUE(hud->hpDisplay.plusParticle->isPlaying());
