@@ -1,7 +1,6 @@
 #include "ui/HudUI.h"
 
 #include <algorithm>
-
 #include <string>
 
 #include "game/GameManager.h"
