@@ -155,6 +155,9 @@ GameObject* BuildMissile() {
   auto* audio = go->AddComponent<AudioSource>();
   audio->playOnAwake = false;
   audio->spatialBlend = 1;
+  // Heard as it streaks past, like an engine, not only from a few units away.
+  audio->minDistance = 15;
+  audio->maxDistance = 400;
   mover->aliveSound = AssetRegistry<AudioClip>::Find("weapon/missile_whoosh");
   Damage* d = HitBy(go->AddComponent<Damage>(), 30, true, 20, 1000);
   d->Effect = HitEffect(go, "fx/explosion_small", 1.0f);
