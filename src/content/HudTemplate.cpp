@@ -34,6 +34,9 @@ namespace {
 // units make a 1.5 m x 0.86 m panel 1.4 m ahead, about 57 degrees across.
 constexpr float kRigDistance = 1.4f;
 constexpr float kWorldUnitsPerPixel = 0.0012f;
+// Taller than the screen's: the chase view puts the plane just below the middle, and the
+// weapon buttons at the bottom edge must clear it rather than sit on its wings.
+constexpr float kHeadsetHudHeight = 1040;
 // The gaze reticle: just nearer than the HUD, and drawn after every page.
 constexpr float kReticleDistance = 1.3f;
 constexpr float kReticleSize = 28;
@@ -206,7 +209,7 @@ GameObject* BuildBattleHud() {
   if (headset) {
     canvas->renderMode = RenderMode::WorldSpace;
     canvas->worldUnitsPerPixel = kWorldUnitsPerPixel;
-    RectTransform::Of(*root).sizeDelta = {1280, 720};
+    RectTransform::Of(*root).sizeDelta = {1280, kHeadsetHudHeight};
   } else {
     canvas->referenceResolution = {1280, 720};
     canvas->matchWidthOrHeight = 0.5f;
