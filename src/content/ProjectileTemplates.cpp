@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "content/EffectSound.h"
 #include "platform/AssetRegistry.h"
 #include "platform/AudioClip.h"
 #include "platform/AudioSource.h"
@@ -161,6 +162,7 @@ GameObject* BuildMissile() {
   mover->aliveSound = AssetRegistry<AudioClip>::Find("weapon/missile_whoosh");
   Damage* d = HitBy(go->AddComponent<Damage>(), 30, true, 20, 1000);
   d->Effect = HitEffect(go, "fx/explosion_small", 1.0f);
+  EffectSound::Attach(d->Effect, AssetRegistry<AudioClip>::Find("fx/explosion_near"), 0.8f);
   return go;
 }
 
@@ -173,6 +175,7 @@ GameObject* BuildBomblet() {
   WearLook(mover, "fx/cluster_bomb", 0.4f);
   Damage* d = HitBy(go->AddComponent<Damage>(), 10, true, 10, 400);
   d->Effect = HitEffect(go, "fx/explosion_small", 0.4f);
+  EffectSound::Attach(d->Effect, AssetRegistry<AudioClip>::Find("fx/explosion_near"), 0.35f);
   return go;
 }
 
@@ -207,6 +210,7 @@ GameObject* BuildClusterBomb() {
   // outlasts the split's flash, is how long the bomb is held back.
   d->Effect = HitEffect(go, "fx/explosion_small", 1.0f);
   if (d->Effect) AttachEffect(d->Effect->gameObject(), "fx/cluster_burst");
+  EffectSound::Attach(d->Effect, AssetRegistry<AudioClip>::Find("fx/explosion_near"), 1.0f);
   // The bomblets burst out downwards and to the sides.
   GameObject* bay = GameObject::Create("SubLauncher", &go->transform());
   bay->transform().SetLocalRotation(Quat::Euler(90, 0, 0));
