@@ -10,6 +10,12 @@
 #include "input/InputManager.h"
 #include "input/VRInteractiveItem.h"
 #include "input/VR_ButtonDecorator.h"
+#include "plane/PlayableController.h"
+#include "platform/AssetRegistry.h"
+#include "platform/AudioClip.h"
+#include "platform/AudioListener.h"
+#include "platform/AudioMixer.h"
+#include "platform/AudioSource.h"
 #include "platform/AudioSystem.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
@@ -116,8 +122,16 @@ void BuildMainMenu() {
   camera->transform().SetPosition({0, 1.6f, 0});
   camera->transform().SetRotation(Quat::Euler(-12, 0, 0));
   camera->AddComponent<Camera>();
+  camera->AddComponent<AudioListener>();
+  AudioListener::volume = PlayableController::kListenerVolume;  // also when started here
 
   AudioSystem* audio = AudioSystem::Current();
+  auto* music = camera->AddComponent<AudioSource>();
+  music->clip = AssetRegistry<AudioClip>::Find("music/menu");
+  music->loop = true;
+  if (audio && audio->mixer())
+    if (auto groups = audio->mixer()->FindMatchingGroups("Music"); !groups.empty())
+      music->outputAudioMixerGroup = groups.front();
   GameObject::Create("AudioGroupManager")
       ->AddComponent<AudioGroupManager>()
       ->AuthorFromMixer(audio ? audio->mixer() : nullptr);

@@ -12,8 +12,10 @@
 #include "game/ProgressSnapshot.h"
 #include "input/GazeInputModule.h"
 #include "input/InputManager.h"
+#include "plane/PlayableController.h"
 #include "platform/AssetRegistry.h"
 #include "platform/AudioClip.h"
+#include "platform/AudioListener.h"
 #include "platform/AudioMixer.h"
 #include "platform/AudioSource.h"
 #include "platform/AudioSystem.h"
@@ -161,6 +163,8 @@ void BuildIntro() {
 }
 
 void BuildStartup() {
+  // The game is heard at the level its battles are: the mixer's output stage is set for it.
+  AudioListener::volume = PlayableController::kListenerVolume;
   BuildManagers();
   BuildIntro();
 }

@@ -38,7 +38,7 @@ void PlayableController::Start() {
   if (FlightCamera) gradingEffect = FlightCamera->GetComponent<ColorGrading>();
   damageManager = GetComponent<DamageManager>();
   flight = GetComponent<FlightSystem>();
-  AudioListener::volume = 0.05f;
+  AudioListener::volume = kListenerVolume;
   if (damageManager) {
     damageManager->updateHudDisplays = true;
     damageManager->UpdateStatDisplays();

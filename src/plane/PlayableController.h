@@ -19,6 +19,9 @@ class ParticleSystem;
 class PlayableController : public PlaneManager {
  public:
   using GameplayMode = GameManager::GameplayMode;
+  // The global listener volume a player plane sets up, which the start-up scene makes the
+  // whole game's: nothing jumps in loudness when a battle begins or ends.
+  static constexpr float kListenerVolume = 0.05f;
 
   // Set by the battle HUD while it exists: its pause menu's PauseMatch. With none set the
   // pause keys do nothing.

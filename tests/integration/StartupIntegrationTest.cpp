@@ -53,6 +53,13 @@ TEST(StartupIntegrationTest, TheIntroFadesIntoTheMainMenu) {
   int managers = 0;
   for (const auto& o : lines[5]["objects"]) managers += o["name"] == "GameManager";
   EXPECT_EQ(managers, 1);
+  // The menu plays its loop through the music group, at the level the battles are heard at.
+  const json& audio = lines[5]["audio"];
+  EXPECT_EQ(audio["listenerVolume"], lines[0]["audio"]["listenerVolume"]);
+  EXPECT_LT(audio["listenerVolume"].get<float>(), 1.0f);
+  bool menuMusic = false;
+  for (const auto& v : audio["voices"]) menuMusic |= v["clip"] == "music/menu" && v["group"] == "Master/Music" && v["loop"];
+  EXPECT_TRUE(menuMusic) << audio.dump();
   std::error_code ec;
   fs::remove_all(dir, ec);
 }
