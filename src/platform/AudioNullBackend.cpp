@@ -25,7 +25,7 @@ bool AudioNullBackend::Start(int voice, const std::shared_ptr<AudioClip>& clip, 
   v.paused = false;
   ++playCount_;
   if (plays_.size() < kMaxRecords)
-    plays_.push_back({clip->name, params.gain, params.pitch, params.position, params.loop, params.spatial, Time::time});
+    plays_.push_back({clip, clip->name, params.gain, params.pitch, params.position, params.loop, params.spatial, Time::time});
   return true;
 }
 

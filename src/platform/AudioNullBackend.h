@@ -2,6 +2,7 @@
 // recorded (clip, gain, pitch, position, loop) and the playing voices can be inspected.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,7 +10,10 @@
 #include "platform/AudioBackend.h"
 
 struct AudioPlayRecord {
-  std::string clip;  // the clip's name
+  // The clip, held so that its name below stays valid: a record costs no copy of the name,
+  // and a headless battle records without allocating.
+  std::shared_ptr<const AudioClip> asset;
+  std::string_view clip;  // the clip's name
   float gain = 1;    // effective gain when it started
   float pitch = 1;
   Vector3 position{0, 0, 0};

@@ -203,7 +203,7 @@ class MenuBench : public ::testing::Test {
 
   std::vector<std::string> Plays() const {
     std::vector<std::string> out;
-    for (const auto& p : audio->backendAs<AudioNullBackend>()->plays()) out.push_back(p.clip);
+    for (const auto& p : audio->backendAs<AudioNullBackend>()->plays()) out.emplace_back(p.clip);
     return out;
   }
   int PlaysOf(const std::string& clip) const {
