@@ -38,7 +38,8 @@ void BM_RenderArena(benchmark::State& state) {
   state.SetLabel(std::string(scene) + (ally ? " from the ally spawn" : " from the enemy spawn"));
   auto window = OpenBenchWindow(state);
   if (!window) return;
-  double frames = 0, drawCalls = 0, triangles = 0, allocations = 0;
+  RenderTally tally;
+  double allocations = 0;
   {
     Engine engine;
     engine.AddSystem(std::make_unique<PhysicsWorld>());
@@ -54,16 +55,11 @@ void BM_RenderArena(benchmark::State& state) {
     uint64_t before = AllocationCounter::Count();
     for (auto _ : state) {
       engine.Step(1.0f / 60.0f);
-      frames += 1;
-      drawCalls += renderer->stats().drawCalls;
-      triangles += renderer->stats().triangles;
+      tally.Add(*renderer);
     }
     allocations = static_cast<double>(AllocationCounter::Count() - before);
   }
-  state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-  state.counters["draw_calls_per_frame"] = drawCalls / frames;
-  state.counters["triangles_per_frame"] = triangles / frames;
-  state.counters["allocs_per_frame"] = allocations / frames;
+  tally.Report(state, allocations);
 }
 BENCHMARK(BM_RenderArena)
     ->ArgNames({"arena", "enemy"})

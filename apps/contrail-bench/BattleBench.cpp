@@ -7,20 +7,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
 
 #include "AllocationCounter.h"
-#include "content/Content.h"
+#include "BenchBattle.h"
 #include "game/GameManager.h"
-#include "platform/AudioSystem.h"
 #include "platform/Engine.h"
-#include "platform/InputSystem.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Random.h"
-#include "platform/SceneManager.h"
-#include "platform/Time.h"
-#include "platform/TweenManager.h"
-#include "platform/UiSystem.h"
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
@@ -30,35 +21,17 @@ struct Battle {
   GameManager* gm = nullptr;
 
   explicit Battle(const char* arena) {
-    RegisterContent();
-    GameManager::ResetStatics();
-    SceneManager::ResetState();
-    Random::InitState(1);
-    engine.AddSystem(std::make_unique<InputSystem>());
-    engine.AddSystem(std::make_unique<PhysicsWorld>());
-    engine.AddSystem(std::make_unique<TweenManager>());
-    engine.AddSystem(std::make_unique<UiSystem>());
-    engine.AddSystem(AudioSystem::CreateNull());
-    gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
-    GameManager::BattleSetup& b = gm->currentBattleSetup;
-    b.level = arena;
-    b.allyTeamSize = b.enemyTeamSize = 4;
-    b.goalsToWin = 1000;  // fights on for the whole measurement
-    b.allyTeamIndex = 1;
-    b.enemyTeamIndex = 2;
-    b.allyTeamConfig = gm->teamInventory[1];
-    b.enemyTeamConfig = gm->teamInventory[2];
-    gm->loadingBattle = true;
-    SceneManager::LoadSceneNow(arena);
-    while (!gm->battleOn && Time::time < 10) engine.Step(kFrame);
-    for (int i = 0; i < 30 * 60; ++i) engine.Step(kFrame);
+    AddBattleSystems(engine);
+    gm = StartBenchBattle(engine, arena);
+    if (gm)
+      for (int i = 0; i < 30 * 60; ++i) engine.Step(kFrame);
   }
   ~Battle() { GameManager::ResetStatics(); }
 };
 
 void RunBattle(benchmark::State& state, const char* arena) {
   Battle battle(arena);
-  if (!battle.gm->battleOn) {
+  if (!battle.gm) {
     state.SkipWithError("the battle did not start");
     return;
   }

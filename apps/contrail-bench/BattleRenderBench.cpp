@@ -10,20 +10,12 @@
 #include <string>
 
 #include "AllocationCounter.h"
+#include "BenchBattle.h"
 #include "BenchWindow.h"
-#include "content/Content.h"
 #include "game/GameManager.h"
-#include "platform/AudioSystem.h"
 #include "platform/Engine.h"
-#include "platform/InputSystem.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Random.h"
 #include "platform/Renderer.h"
-#include "platform/SceneManager.h"
-#include "platform/Time.h"
-#include "platform/TweenManager.h"
 #include "platform/UiDraw.h"
-#include "platform/UiSystem.h"
 #include "platform/Window.h"
 
 namespace {
@@ -62,33 +54,14 @@ void BM_RenderBattle(benchmark::State& state) {
   state.SetLabel(std::string(arena) + ", 4 v 4, the player's chase camera");
   auto window = OpenBenchWindow(state);
   if (!window) return;
-  double frames = 0, drawCalls = 0, triangles = 0, renderAllocs = 0, allAllocs = 0;
+  RenderTally tally;
+  double renderAllocs = 0, allAllocs = 0;
   {
     Engine engine;
-    RegisterContent();
-    GameManager::ResetStatics();
-    SceneManager::ResetState();
-    Random::InitState(1);
-    engine.AddSystem(std::make_unique<InputSystem>());
-    engine.AddSystem(std::make_unique<PhysicsWorld>());
-    engine.AddSystem(std::make_unique<TweenManager>());
-    engine.AddSystem(std::make_unique<UiSystem>());
-    engine.AddSystem(AudioSystem::CreateNull());
+    AddBattleSystems(engine);
     auto* renderer = engine.AddSystem(std::make_unique<CountedRenderer>(*window));
     renderer->finishEachFrame = true;
-    auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
-    GameManager::BattleSetup& b = gm->currentBattleSetup;
-    b.level = arena;
-    b.allyTeamSize = b.enemyTeamSize = 4;
-    b.goalsToWin = 1000;  // fights on for the whole measurement
-    b.allyTeamIndex = 1;
-    b.enemyTeamIndex = 2;
-    b.allyTeamConfig = gm->teamInventory[1];
-    b.enemyTeamConfig = gm->teamInventory[2];
-    gm->loadingBattle = true;
-    SceneManager::LoadSceneNow(arena);
-    while (!gm->battleOn && Time::time < 10) engine.Step(kFrame);
-    if (!gm->battleOn) {
+    if (!StartBenchBattle(engine, arena)) {
       state.SkipWithError("the battle did not start");
       GameManager::ResetStatics();
       return;
@@ -101,19 +74,14 @@ void BM_RenderBattle(benchmark::State& state) {
     const uint64_t before = AllocationCounter::Count();
     for (auto _ : state) {
       engine.Step(kFrame);
-      frames += 1;
-      drawCalls += renderer->stats().drawCalls;
-      triangles += renderer->stats().triangles;
+      tally.Add(*renderer);
     }
     allAllocs = static_cast<double>(AllocationCounter::Count() - before);
     renderAllocs = static_cast<double>(renderer->allocations);
     GameManager::ResetStatics();
   }
-  state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-  state.counters["draw_calls_per_frame"] = drawCalls / frames;
-  state.counters["triangles_per_frame"] = triangles / frames;
-  state.counters["render_allocs_per_frame"] = renderAllocs / frames;
-  state.counters["allocs_per_frame"] = allAllocs / frames;
+  tally.Report(state, allAllocs);
+  state.counters["render_allocs_per_frame"] = renderAllocs / tally.frames;
 }
 // Ten drawn seconds of battle per arena.
 BENCHMARK(BM_RenderBattle)->ArgName("arena")->Arg(0)->Arg(1)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -16,7 +16,8 @@ namespace {
 void BM_RenderSandbox(benchmark::State& state) {
   auto window = OpenBenchWindow(state);
   if (!window) return;
-  double frames = 0, drawCalls = 0, triangles = 0, allocations = 0;
+  RenderTally tally;
+  double allocations = 0;
   {
     Engine engine;
     auto* renderer = engine.AddSystem(std::make_unique<Renderer>(*window));
@@ -31,16 +32,11 @@ void BM_RenderSandbox(benchmark::State& state) {
     uint64_t before = AllocationCounter::Count();
     for (auto _ : state) {
       engine.Step(1.0f / 60.0f);
-      frames += 1;
-      drawCalls += renderer->stats().drawCalls;
-      triangles += renderer->stats().triangles;
+      tally.Add(*renderer);
     }
     allocations = static_cast<double>(AllocationCounter::Count() - before);
   }
-  state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-  state.counters["draw_calls_per_frame"] = drawCalls / frames;
-  state.counters["triangles_per_frame"] = triangles / frames;
-  state.counters["allocs_per_frame"] = allocations / frames;
+  tally.Report(state, allocations);
 }
 BENCHMARK(BM_RenderSandbox)->ArgName("msaa")->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace

@@ -1,0 +1,44 @@
+#include "BenchBattle.h"
+
+#include <memory>
+
+#include "content/Content.h"
+#include "game/GameManager.h"
+#include "platform/AudioSystem.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/InputSystem.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/Random.h"
+#include "platform/SceneManager.h"
+#include "platform/Time.h"
+#include "platform/TweenManager.h"
+#include "platform/UiSystem.h"
+
+void AddBattleSystems(Engine& engine) {
+  RegisterContent();
+  GameManager::ResetStatics();
+  SceneManager::ResetState();
+  Random::InitState(1);
+  engine.AddSystem(std::make_unique<InputSystem>());
+  engine.AddSystem(std::make_unique<PhysicsWorld>());
+  engine.AddSystem(std::make_unique<TweenManager>());
+  engine.AddSystem(std::make_unique<UiSystem>());
+  engine.AddSystem(AudioSystem::CreateNull());
+}
+
+GameManager* StartBenchBattle(Engine& engine, const char* arena) {
+  auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
+  GameManager::BattleSetup& b = gm->currentBattleSetup;
+  b.level = arena;
+  b.allyTeamSize = b.enemyTeamSize = 4;
+  b.goalsToWin = 1000;  // fights on for the whole measurement
+  b.allyTeamIndex = 1;
+  b.enemyTeamIndex = 2;
+  b.allyTeamConfig = gm->teamInventory[1];
+  b.enemyTeamConfig = gm->teamInventory[2];
+  gm->loadingBattle = true;
+  SceneManager::LoadSceneNow(arena);
+  while (!gm->battleOn && Time::time < 10) engine.Step(1.0f / 60.0f);
+  return gm->battleOn ? gm : nullptr;
+}
