@@ -91,7 +91,7 @@ void AddSpires(SceneryBatch& batch, const std::shared_ptr<Material>& stone, cons
     float x = std::sin(a) * r, z = std::cos(a) * r;
     float y = ground.Lowest(x, z, 40.0f);
     if (y > 250.0f) continue;  // spires rise from the floors and lower slopes
-    RockSpec s;
+    RockShape s;
     s.height = 150.0f + 300.0f * Noise::Hash01(i, 13);
     s.radius = 24.0f + 34.0f * Noise::Hash01(i, 14);
     s.base = {x, y, z};
@@ -107,7 +107,7 @@ void AddSpires(SceneryBatch& batch, const std::shared_ptr<Material>& stone, cons
     for (int k = 0; k < 2; ++k) {
       if (Noise::Hash01(i * 3 + k, 20) < 0.35f) continue;
       float b = Noise::Hash01(i * 3 + k, 21) * 6.2831853f, d = s.radius * (2.2f + 1.5f * Noise::Hash01(i * 3 + k, 22));
-      RockSpec t = s;
+      RockShape t = s;
       t.base = {x + std::sin(b) * d, 0, z + std::cos(b) * d};
       t.base.y = ground.Lowest(t.base.x, t.base.z, 20.0f);
       t.height = s.height * (0.3f + 0.3f * Noise::Hash01(i * 3 + k, 23));
@@ -141,7 +141,7 @@ void AddArch(SceneryBatch& batch, const std::shared_ptr<Material>& stone, const 
     MeshBuilder& b = batch.Part(stone, p0);
     Quaternion q = Quat::FromToRotation(Vec3::up, Vec3::Normalized(along));
     b.SetTransform(glm::translate(Matrix4(1.0f), p0) * glm::mat4_cast(q));
-    RockSpec s;
+    RockShape s;
     s.base = {0, 0, 0};
     s.height = length;
     s.radius = thickness;

@@ -317,7 +317,7 @@ void AddSeaStacks(SceneryBatch& batch, const std::shared_ptr<Material>& paint, c
     Vector3 at = shore + Vector3(out.x, 0, out.y) * off;
     float bed = ground.Lowest(at.x, at.z, 20.0f);
     if (bed > -15.0f) continue;
-    RockSpec s;
+    RockShape s;
     s.base = {at.x, bed, at.z};
     s.height = (kSeaLevel - bed) + 40.0f + 110.0f * Noise::Hash01(i, 1503);
     s.radius = 16.0f + 22.0f * Noise::Hash01(i, 1504);

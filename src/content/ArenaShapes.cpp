@@ -23,7 +23,7 @@ Matrix4 Turned(const Vector3& at, float yawDegrees) {
 }
 }  // namespace
 
-void AddRock(MeshBuilder& b, const RockSpec& s, const RockStyle& style) {
+void AddRock(MeshBuilder& b, const RockShape& s, const RockStyle& style) {
   int sides = std::max(s.sides, 3), rings = std::max(s.rings, 1);
   float sink = s.radius * 0.6f;  // below the foot, so slopes never show a gap under it
   std::vector<Vector3> points(static_cast<size_t>((rings + 1) * sides));

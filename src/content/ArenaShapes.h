@@ -14,7 +14,7 @@ struct RockStyle {
   float variation = 0.08f;          // random brightness change per face
 };
 
-struct RockSpec {
+struct RockShape {
   Vector3 base{0, 0, 0};  // centre of the foot; the rock reaches a little below it to sit in slopes
   float height = 100;
   float radius = 20;      // at the foot
@@ -28,7 +28,7 @@ struct RockSpec {
 };
 
 // An irregular rock column: rings of jittered points, narrowing and leaning towards the top.
-void AddRock(MeshBuilder& b, const RockSpec& spec, const RockStyle& style);
+void AddRock(MeshBuilder& b, const RockShape& shape, const RockStyle& style);
 
 // A solid of revolution about a vertical axis with faceted sides, from radius r0 at `base`
 // up to r1 at base + height; r1 = 0 makes a cone. Caps where the radius is not 0.

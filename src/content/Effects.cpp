@@ -39,7 +39,7 @@ constexpr EffectTemplateInfo kEffects[] = {
 };
 
 // A particle system's authored values in one place, defaults for a one-shot world-space burst.
-struct Spec {
+struct ParticleLook {
   bool loop = false;
   float duration = 0.1f;
   float rate = 0;  // particles per second
@@ -57,7 +57,7 @@ struct Spec {
   std::shared_ptr<Material> material;
 };
 
-ParticleSystem* AddParticles(GameObject* go, const Spec& s) {
+ParticleSystem* AddParticles(GameObject* go, const ParticleLook& s) {
   auto* ps = go->AddComponent<ParticleSystem>();
   ps->loop = s.loop;
   ps->duration = s.duration;
@@ -87,7 +87,7 @@ GameObject* Child(GameObject* parent, const char* name, const Vector3& at = Vec3
   return go;
 }
 
-GameObject* Part(GameObject* parent, const char* name, const Spec& s) {
+GameObject* Part(GameObject* parent, const char* name, const ParticleLook& s) {
   GameObject* go = Child(parent, name);
   AddParticles(go, s);
   return go;

@@ -84,12 +84,12 @@ vec3 ShadeSurface(vec3 albedo, vec3 normal, vec3 worldPos, float gloss) {
   vec3 n = normalize(gl_FrontFacing ? normal : -normal);
   vec3 toEye = normalize(uCameraPos.xyz - worldPos);
   vec3 light = mix(uAmbientGround.rgb, uAmbientSky.rgb, n.y * 0.5 + 0.5);
-  vec3 spec = vec3(0.0);
+  vec3 specular = vec3(0.0);
   if (uSunDir.w > 0.5) {
     float ndl = max(dot(n, uSunDir.xyz), 0.0);
     light += uSunColor.rgb * ndl;
     vec3 h = normalize(uSunDir.xyz + toEye);
-    spec += uSunColor.rgb * pow(max(dot(n, h), 0.0), mix(8.0, 128.0, gloss)) * gloss * ndl;
+    specular += uSunColor.rgb * pow(max(dot(n, h), 0.0), mix(8.0, 128.0, gloss)) * gloss * ndl;
   }
   int count = int(uSkyParams.w + 0.5);
   for (int i = 0; i < 4; ++i) {
@@ -100,7 +100,7 @@ vec3 ShadeSurface(vec3 albedo, vec3 normal, vec3 worldPos, float gloss) {
     float fall = clamp(1.0 - (dist * dist) / (range * range), 0.0, 1.0);
     light += uPointColor[i].rgb * max(dot(n, d / max(dist, 1e-4)), 0.0) * fall * fall;
   }
-  vec3 c = albedo * light + spec;
+  vec3 c = albedo * light + specular;
   return mix(uFogColor.rgb, c, FogFactor(length(worldPos - uCameraPos.xyz)));
 }
 )";
