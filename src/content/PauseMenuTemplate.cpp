@@ -87,13 +87,8 @@ std::shared_ptr<Texture> MedalPicture() {
 // --- building --------------------------------------------------------------------------------
 // A page: a panel with a light rim and a title, hidden until the menu shows it.
 CanvasGroup* Page(GameObject* root, const std::string& name, const std::string& title, Vector2 size) {
-  GameObject* page = Element(root, name, {0.5f, 0.5f}, size);
+  GameObject* page = RimmedPanel(root, name, {0.5f, 0.5f}, size, {0, 0}, kRim, kPanel);
   auto* group = page->AddComponent<CanvasGroup>();
-  page->AddComponent<Image>()->color = kRim;
-  GameObject* inner = Element(page, "Background", {0.5f, 0.5f}, size - Vector2(4, 4));
-  auto* back = inner->AddComponent<Image>();
-  back->color = kPanel;
-  back->raycastTarget = false;
   GameObject* heading = Element(page, "Title", {0.5f, 1}, {size.x - 40, 56}, {0, -14});
   Label(heading, "Title Text", title, 34, TextAnchor::MiddleCenter, Color::White(), FontStyle::Bold);
   return group;

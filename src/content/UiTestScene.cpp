@@ -162,13 +162,8 @@ constexpr float kPageRaise = 88;  // page centre above the view's centre line
 // A page: a dark panel with a light rim and a title.
 CanvasGroup* Page(GameObject* canvas, const std::string& name, const std::string& title, Vector2 anchor, Vector2 size,
                   Vector2 offset) {
-  GameObject* page = Element(canvas, name, anchor, size, offset);
+  GameObject* page = RimmedPanel(canvas, name, anchor, size, offset, kPanelRim, kPanel);
   auto* group = page->AddComponent<CanvasGroup>();
-  page->AddComponent<Image>()->color = kPanelRim;
-  GameObject* inner = Element(page, "Background", {0.5f, 0.5f}, size - Vector2(4, 4));
-  auto* back = inner->AddComponent<Image>();
-  back->color = kPanel;
-  back->raycastTarget = false;
   GameObject* heading = Element(page, "Title", {0.5f, 1}, {size.x - 32, 40}, {0, -8});
   Label(heading, "Title Text", title, 26, TextAnchor::MiddleLeft, Color::White(), FontStyle::Bold);
   return group;
