@@ -1,13 +1,12 @@
 #include "content/ChaseCamera.h"
 
+#include "content/Sounds.h"
 #include "plane/CameraSway.h"
 #include "plane/FlightView.h"
 #include "platform/AssetRegistry.h"
 #include "platform/AudioClip.h"
 #include "platform/AudioListener.h"
-#include "platform/AudioMixer.h"
 #include "platform/AudioSource.h"
-#include "platform/AudioSystem.h"
 #include "platform/Camera.h"
 #include "platform/ColorGrading.h"
 #include "platform/Template.h"
@@ -27,10 +26,7 @@ GameObject* BuildChaseCamera() {
   auto* music = go->AddComponent<AudioSource>();
   music->playOnAwake = false;
   music->volume = 0.6f;
-  if (const AudioSystem* sound = AudioSystem::Current(); sound && sound->mixer()) {
-    auto groups = sound->mixer()->FindMatchingGroups("Music");
-    if (!groups.empty()) music->outputAudioMixerGroup = groups.front();
-  }
+  music->outputAudioMixerGroup = MixerGroup("Music");
   // With a headset the head's tracking turns the camera; a sway would pull against it.
   if (!VrRuntime::Current().headsetPresent()) go->AddComponent<CameraSway>();
   auto* view = go->AddComponent<FlightView>();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/Canvas2D.h"
+#include "content/Sounds.h"
 #include "content/UiKit.h"
 #include "game/GameManager.h"
 #include "input/VRInteractiveItem.h"
@@ -13,9 +14,7 @@
 #include "plane/GazeCameraManager.h"
 #include "platform/AssetRegistry.h"
 #include "platform/AudioClip.h"
-#include "platform/AudioMixer.h"
 #include "platform/AudioSource.h"
-#include "platform/AudioSystem.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/CanvasGroup.h"
@@ -218,10 +217,7 @@ GameObject* BuildBattleHud() {
   auto* group = root->AddComponent<CanvasGroup>();
   auto* audio = root->AddComponent<AudioSource>();
   audio->playOnAwake = false;
-  if (const AudioSystem* sound = AudioSystem::Current(); sound && sound->mixer()) {
-    auto fx = sound->mixer()->FindMatchingGroups("FX");
-    if (!fx.empty()) audio->outputAudioMixerGroup = fx.front();
-  }
+  audio->outputAudioMixerGroup = MixerGroup("FX");
   auto* hud = root->AddComponent<BattleHudUI>();
   hud->hudCanvas = group;
 

@@ -4,6 +4,7 @@
 
 #include "audio/AudioGroupManager.h"
 #include "content/ButtonSounds.h"
+#include "content/Sounds.h"
 #include "content/UiKit.h"
 #include "game/GameManager.h"
 #include "game/OverlaySphere.h"
@@ -129,9 +130,7 @@ void BuildMainMenu() {
   auto* music = camera->AddComponent<AudioSource>();
   music->clip = AssetRegistry<AudioClip>::Find("music/menu");
   music->loop = true;
-  if (audio && audio->mixer())
-    if (auto groups = audio->mixer()->FindMatchingGroups("Music"); !groups.empty())
-      music->outputAudioMixerGroup = groups.front();
+  music->outputAudioMixerGroup = MixerGroup("Music");
   GameObject::Create("AudioGroupManager")
       ->AddComponent<AudioGroupManager>()
       ->AuthorFromMixer(audio ? audio->mixer() : nullptr);

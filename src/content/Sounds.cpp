@@ -57,13 +57,6 @@ void LinkExplosionVersions(const std::shared_ptr<AudioClip>& nearClip) {
   }
 }
 
-AudioMixerGroup* FxGroup() {
-  const AudioSystem* audio = AudioSystem::Current();
-  if (!audio || !audio->mixer()) return nullptr;
-  auto groups = audio->mixer()->FindMatchingGroups("FX");
-  return groups.empty() ? nullptr : groups.front();
-}
-
 struct EngineVoice {
   const char* clip;
   float basePitch;
@@ -153,8 +146,15 @@ void AddSceneAudio() {
   go->AddComponent<AudioSourceManager>();
 }
 
+AudioMixerGroup* MixerGroup(std::string_view path) {
+  const AudioSystem* audio = AudioSystem::Current();
+  if (!audio || !audio->mixer()) return nullptr;
+  auto groups = audio->mixer()->FindMatchingGroups(path);
+  return groups.empty() ? nullptr : groups.front();
+}
+
 void AddPlaneSounds(GameObject* plane, PlaneStyle style, bool player) {
-  AudioMixerGroup* fx = FxGroup();
+  AudioMixerGroup* fx = MixerGroup("FX");
 
   const EngineVoice engine = EngineFor(style);
   EngineSound::Settings hum;

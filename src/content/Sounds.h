@@ -3,10 +3,16 @@
 // carry.
 #pragma once
 
+#include <string_view>
+
+class AudioMixerGroup;
 class GameObject;
 enum class PlaneStyle;
 
 void RegisterSounds();
+
+// The running mixer's first group matching `path` ("FX", "Music"), or none without a mixer.
+AudioMixerGroup* MixerGroup(std::string_view path);
 
 // The scene-wide audio managers an arena brings: the mixer parameter manager (which sets the
 // player's volume switches when the scene starts, and fades them around scene changes) and

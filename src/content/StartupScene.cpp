@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "audio/AudioGroupManager.h"
+#include "content/Sounds.h"
 #include "game/FadeIn.h"
 #include "game/GameInitializer.h"
 #include "game/GameManager.h"
@@ -152,10 +153,7 @@ void BuildIntro() {
   auto* sound = soundObject->AddComponent<AudioSource>();
   sound->clip = AssetRegistry<AudioClip>::Find(kSwellClip);
   sound->volume = 0;
-  if (AudioSystem* audio = AudioSystem::Current(); audio && audio->mixer()) {
-    std::vector<AudioMixerGroup*> music = audio->mixer()->FindMatchingGroups("Music");
-    if (!music.empty()) sound->outputAudioMixerGroup = music.front();
-  }
+  sound->outputAudioMixerGroup = MixerGroup("Music");
 
   auto* intro = GameObject::Create("GameInitializer")->AddComponent<GameInitializer>();
   intro->myLight = light;
