@@ -8,13 +8,13 @@
 #include "BenchWindow.h"
 #include "content/Content.h"
 #include "game/ArenaManager.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Renderer.h"
-#include "platform/SceneManager.h"
-#include "platform/Window.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/window/Window.h"
 
 namespace {
 const char* const kArenas[] = {"altitude", "island"};

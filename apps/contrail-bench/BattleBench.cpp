@@ -11,7 +11,7 @@
 #include "AllocationCounter.h"
 #include "BenchBattle.h"
 #include "game/GameManager.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;

@@ -13,10 +13,10 @@
 #include "BenchBattle.h"
 #include "BenchWindow.h"
 #include "game/GameManager.h"
-#include "platform/Engine.h"
-#include "platform/Renderer.h"
-#include "platform/UiDraw.h"
-#include "platform/Window.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/UiDraw.h"
+#include "platform/window/Window.h"
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;

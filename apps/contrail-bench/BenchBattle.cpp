@@ -4,16 +4,16 @@
 
 #include "content/Content.h"
 #include "game/GameManager.h"
-#include "platform/AudioSystem.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/InputSystem.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Random.h"
-#include "platform/SceneManager.h"
-#include "platform/Time.h"
-#include "platform/TweenManager.h"
-#include "platform/UiSystem.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/input/InputSystem.h"
+#include "platform/math/Random.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/ui/UiSystem.h"
 
 void AddBattleSystems(Engine& engine) {
   RegisterContent();

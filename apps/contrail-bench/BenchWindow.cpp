@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Renderer.h"
+#include "platform/render/Renderer.h"
 
 std::unique_ptr<Window> OpenBenchWindow(benchmark::State& state) {
   Window::UseOffscreenDriver();

@@ -6,7 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 
 class Renderer;
 

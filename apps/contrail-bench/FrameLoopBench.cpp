@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
-#include "platform/Behaviour.h"
-#include "platform/Engine.h"
-#include "platform/Time.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 
 namespace {
 class Drifter : public Behaviour {

@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "platform/Behaviour.h"
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/HeightField.h"
-#include "platform/Physics.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Random.h"
-#include "platform/Rigidbody.h"
-#include "platform/TerrainCollider.h"
-#include "platform/Time.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/math/Random.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/HeightField.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/TerrainCollider.h"
 
 namespace {
 constexpr int kPlanes = 8;

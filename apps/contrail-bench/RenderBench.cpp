@@ -7,10 +7,10 @@
 #include "AllocationCounter.h"
 #include "BenchWindow.h"
 #include "content/Content.h"
-#include "platform/Engine.h"
-#include "platform/Renderer.h"
-#include "platform/SceneManager.h"
-#include "platform/Window.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/render/Renderer.h"
+#include "platform/window/Window.h"
 
 namespace {
 void BM_RenderSandbox(benchmark::State& state) {

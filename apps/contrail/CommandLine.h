@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Application.h"
+#include "platform/core/Application.h"
 
 struct CommandLine {
   bool headless = false;         // --headless: no window or sound device, fixed frame steps

@@ -8,13 +8,13 @@
 #include "contrail/Session.h"
 #include "contrail/SnapshotWriter.h"
 #include "game/GameManager.h"
-#include "platform/Application.h"
-#include "platform/AudioSystem.h"
-#include "platform/Debug.h"
-#include "platform/Engine.h"
-#include "platform/SceneManager.h"
-#include "platform/ScriptedInput.h"
-#include "platform/Time.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Application.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/input/ScriptedInput.h"
 
 namespace {
 int Fail(const std::string& message) {

@@ -9,11 +9,11 @@
 #include "contrail/Harness.h"
 #include "contrail/Session.h"
 #include "contrail/SnapshotWriter.h"
-#include "platform/Application.h"
-#include "platform/Engine.h"
-#include "platform/Renderer.h"
-#include "platform/Time.h"
-#include "platform/Window.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/render/Renderer.h"
+#include "platform/window/Window.h"
 
 namespace {
 constexpr double kSlack = 1e-6;  // as the headless harness: 120 steps of 1/60 s reach 2 s

@@ -8,25 +8,24 @@
 #include "game/GameInitializer.h"
 #include "game/GameManager.h"
 #include "game/OverlaySphere.h"
-#include "platform/Application.h"
-#include "platform/AudioSystem.h"
-#include "platform/DataPath.h"
-#include "platform/Debug.h"
-#include "platform/Engine.h"
-#include "platform/InputBindings.h"
-#include "platform/InputRecorder.h"
-#include "platform/InputSystem.h"
-#include "platform/OpenXrRuntime.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Random.h"
-#include "platform/Renderer.h"
-#include "platform/SceneManager.h"
-#include "platform/ScriptedInput.h"
-#include "platform/Screen.h"
-#include "platform/TweenManager.h"
-#include "platform/UiSystem.h"
-#include "platform/Settings.h"
-#include "platform/SimulatedHeadset.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Application.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/input/InputBindings.h"
+#include "platform/input/InputRecorder.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/math/Random.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Renderer.h"
+#include "platform/storage/DataPath.h"
+#include "platform/storage/Settings.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/window/Screen.h"
+#include "platform/xr/SimulatedHeadset.h"
 
 namespace {
 // The headset the run asked for; OpenXR without a headset is no headset.
@@ -39,13 +38,12 @@ std::unique_ptr<VrRuntime> MakeHeadset(const CommandLine& cl) {
   }
   if (kind == "openxr") {
     std::string why;
-    if (auto xr = OpenXrRuntime::Create(why)) return xr;
+    if (auto xr = CreateOpenXrRuntime(why)) return xr;
     Debug::Log("No headset: " + why);
   }
   return std::make_unique<NoHeadset>();
 }
 }  // namespace
-#include "platform/SdlInput.h"
 
 Session::Session(const CommandLine& cl) : cl_(cl) {}
 
@@ -84,7 +82,7 @@ bool Session::Begin() {
   auto* input = engine_->AddSystem(std::make_unique<InputSystem>());
   // Bound always: scripted key presses drive the virtual axes and buttons like real ones.
   input->SetBinder(std::make_unique<InputBindings>(InputBindings::Load(CONTRAIL_ASSET_DIR "/input.json")));
-  if (!cl_.headless) input->AddDevice(std::make_unique<SdlInput>());
+  if (!cl_.headless) input->AddDevice(CreateSdlInput());
   engine_->AddSystem(MakeHeadset(cl_));  // after input: the simulated head reads the mouse
   engine_->AddSystem(std::make_unique<PhysicsWorld>());
   engine_->AddSystem(std::make_unique<TweenManager>());

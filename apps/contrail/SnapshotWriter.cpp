@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Snapshot.h"
-#include "platform/Time.h"
+#include "platform/core/Snapshot.h"
+#include "platform/core/Time.h"
 
 namespace {
 // Frame times accumulate in double; a snapshot at 1.0 belongs to the frame stamped 0.99999.

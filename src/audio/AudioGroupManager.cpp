@@ -4,10 +4,10 @@
 #include <functional>
 
 #include "game/GameManager.h"
-#include "platform/AudioMixer.h"
-#include "platform/Maths.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Tweens.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/math/Maths.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/tween/Tweens.h"
 
 AudioGroupManager* AudioGroupManager::agm_instance = nullptr;
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/Tween.h"
+#include "platform/core/Behaviour.h"
+#include "platform/tween/Tween.h"
 
 class AudioMixer;
 class AudioMixerGroup;

@@ -1,7 +1,7 @@
 #include "audio/AudioSourceManager.h"
 
-#include "platform/AudioSource.h"
-#include "platform/Random.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/math/Random.h"
 
 AudioSourceManager* AudioSourceManager::asm_instance = nullptr;
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/Maths.h"
+#include "platform/math/Maths.h"
 
 class AudioClip;
 class AudioMixerGroup;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/GameManager.h"
-#include "platform/Random.h"
+#include "platform/math/Random.h"
 
 Ref<ArenaManager> ArenaManager::instance;
 

@@ -2,7 +2,7 @@
 // spawn areas. One per arena scene, reached through `instance` while its scene lives.
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 
 class ArenaManager : public Behaviour {
  public:

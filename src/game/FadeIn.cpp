@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "platform/Material.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Tweens.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/tween/Tweens.h"
 
 void FadeIn::Start() { StartCoroutine(Fade()); }
 

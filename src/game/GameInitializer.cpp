@@ -3,10 +3,10 @@
 #include <functional>
 
 #include "game/OverlaySphere.h"
-#include "platform/AudioSource.h"
-#include "platform/Light.h"
-#include "platform/Time.h"
-#include "platform/Tweens.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Time.h"
+#include "platform/render/Light.h"
+#include "platform/tween/Tweens.h"
 
 GameInitializer::Record GameInitializer::lastIntro;
 

@@ -2,7 +2,7 @@
 // the main menu loads behind the fade sphere.
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 
 class AudioSource;
 class Light;

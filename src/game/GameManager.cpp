@@ -1,15 +1,15 @@
 #include "game/GameManager.h"
 
-#include "platform/Application.h"
-#include "platform/BaseInputModule.h"
-#include "platform/EventSystem.h"
-#include "platform/StandaloneInputModule.h"
-#include "platform/Debug.h"
-#include "platform/Input.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Settings.h"
-#include "platform/Time.h"
-#include "platform/VrRuntime.h"
+#include "platform/core/Application.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Settings.h"
+#include "platform/ui/BaseInputModule.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/StandaloneInputModule.h"
+#include "platform/xr/VrRuntime.h"
 
 GameManager* GameManager::gm_instance = nullptr;
 GameManager::GameplayModeChanged GameManager::OnGameplayModeChanged;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/Event.h"
-#include "platform/SceneManager.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
+#include "platform/core/SceneManager.h"
 #include "progression/CatalogueRecords.h"
 
 class BaseInputModule;

@@ -2,9 +2,6 @@
 // scoring each death, victory and the restart; and the race's hook.
 #include <algorithm>
 
-#include "plane/ThreeDIndicator.h"
-#include "skills/Skill.h"
-#include "weapons/WeaponLauncher.h"
 #include "game/ArenaManager.h"
 #include "game/GameManager.h"
 #include "game/OverlaySphere.h"
@@ -12,16 +9,19 @@
 #include "plane/FlightView.h"
 #include "plane/PlaneManager.h"
 #include "plane/PlayableController.h"
-#include "platform/Camera.h"
-#include "platform/Material.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Template.h"
+#include "plane/ThreeDIndicator.h"
+#include "platform/core/Template.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "skills/Skill.h"
 #include "ui/BattleHudUI.h"
 #include "ui/HudUI.h"
 #include "weapons/DamageManager.h"
 #include "weapons/KorvelObjectPool.h"
 #include "weapons/ParticlePool.h"
 #include "weapons/WeaponController.h"
+#include "weapons/WeaponLauncher.h"
 
 namespace {
 template <class T>

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "game/GameManager.h"
-#include "platform/Application.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Random.h"
-#include "platform/SecurePrefs.h"
+#include "platform/core/Application.h"
+#include "platform/math/Random.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/SecurePrefs.h"
 #include "progression/Catalogue.h"
 
 namespace {

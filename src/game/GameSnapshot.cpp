@@ -2,9 +2,9 @@
 
 #include "game/GameManager.h"
 #include "plane/PlaneManager.h"
-#include "platform/BaseInputModule.h"
-#include "platform/Snapshot.h"
-#include "platform/Template.h"
+#include "platform/core/Snapshot.h"
+#include "platform/core/Template.h"
+#include "platform/ui/BaseInputModule.h"
 
 using nlohmann::json;
 

@@ -1,11 +1,11 @@
 #include "game/OverlaySphere.h"
 
 #include "audio/AudioGroupManager.h"
-#include "platform/Camera.h"
-#include "platform/Material.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Texture.h"
-#include "platform/Tweens.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Texture.h"
+#include "platform/tween/Tweens.h"
 
 OverlaySphere* OverlaySphere::os_instance = nullptr;
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/Behaviour.h"
-#include "platform/SceneManager.h"
-#include "platform/Tween.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/SceneManager.h"
+#include "platform/tween/Tween.h"
 
 class Material;
 class MeshRenderer;

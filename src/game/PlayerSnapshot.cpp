@@ -2,7 +2,7 @@
 
 #include "plane/PlayerController.h"
 #include "plane/PlayerStats.h"
-#include "platform/Snapshot.h"
+#include "platform/core/Snapshot.h"
 #include "weapons/WeaponController.h"
 
 void RegisterPlayerSnapshot() {

@@ -5,12 +5,12 @@
 #include "game/GameInitializer.h"
 #include "game/GameManager.h"
 #include "game/OverlaySphere.h"
-#include "platform/AudioMixer.h"
-#include "platform/AudioSystem.h"
-#include "platform/Material.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/SecurePrefs.h"
-#include "platform/Snapshot.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Snapshot.h"
+#include "platform/render/Material.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/SecurePrefs.h"
 
 using nlohmann::json;
 

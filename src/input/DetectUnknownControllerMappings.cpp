@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/Input.h"
-#include "platform/Text.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Text.h"
 
 DetectUnknownControllerMappings::DetectUnknownControllerMappings() {
   for (int n = 0; n < kAxes; ++n) axisNames_[static_cast<size_t>(n)] = "Axis " + std::to_string(n + 1);

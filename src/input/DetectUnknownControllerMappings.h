@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 
 class Text;
 

@@ -1,6 +1,6 @@
 // Marks an object as meant for gaze; it has no behaviour of its own.
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 
 class GazeButton : public Behaviour {};

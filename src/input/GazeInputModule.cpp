@@ -1,7 +1,7 @@
 #include "input/GazeInputModule.h"
 
-#include "platform/EventSystem.h"
-#include "platform/VrRuntime.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/xr/VrRuntime.h"
 
 void GazeInputModule::Process() { HandleLook(); }
 

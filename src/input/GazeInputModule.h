@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/BaseInputModule.h"
+#include "platform/ui/BaseInputModule.h"
 
 class GazeInputModule : public BaseInputModule {
  public:

@@ -1,10 +1,10 @@
 #include "input/InputManager.h"
 
-#include "platform/Button.h"
-#include "platform/CanvasGroup.h"
-#include "platform/EventSystem.h"
-#include "platform/Input.h"
-#include "platform/VrRuntime.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/xr/VrRuntime.h"
 
 InputManager* InputManager::im_instance = nullptr;
 InputManager::VolumeChanged InputManager::HeadsetVolumeChanged;

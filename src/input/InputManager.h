@@ -7,8 +7,8 @@
 
 #include "game/GameManager.h"
 #include "input/VR_ButtonDecorator.h"
-#include "platform/Behaviour.h"
-#include "platform/Event.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
 
 class CanvasGroup;
 

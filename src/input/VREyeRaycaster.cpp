@@ -2,8 +2,8 @@
 
 #include "game/GameManager.h"
 #include "input/VRInteractiveItem.h"
-#include "platform/EventSystem.h"
-#include "platform/VrRuntime.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/xr/VrRuntime.h"
 
 void VREyeRaycaster::MoveTo(VRInteractiveItem* item) {
   if (item == current_.get()) return;

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/PointerEventData.h"
+#include "platform/core/Behaviour.h"
+#include "platform/ui/PointerEventData.h"
 
 class VRInteractiveItem;
 

@@ -2,8 +2,8 @@
 // it leaves. The eye raycaster decides what is looked at.
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/Event.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
 
 class VRInteractiveItem : public Behaviour {
  public:

@@ -1,11 +1,11 @@
 #include "input/VR_ButtonDecorator.h"
 
 #include "input/VRInteractiveItem.h"
-#include "platform/Button.h"
-#include "platform/EventSystem.h"
-#include "platform/Image.h"
-#include "platform/RectTransform.h"
-#include "platform/Tweens.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 VR_ButtonDecorator* VR_ButtonDecorator::GamepadNav::Get(GamepadNavMode mode) const {
   switch (mode) {

@@ -10,10 +10,10 @@
 
 #include "audio/ButtonSoundConfig.h"
 #include "game/GameManager.h"
-#include "platform/Behaviour.h"
-#include "platform/Event.h"
-#include "platform/PointerEvents.h"
-#include "platform/Tween.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/PointerEvents.h"
 
 class Button;
 class EventSystem;

@@ -2,10 +2,10 @@
 
 #include "game/ArenaManager.h"
 #include "plane/FlightSystem.h"
-#include "platform/Physics.h"
-#include "platform/Random.h"
-#include "platform/Rigidbody.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
+#include "platform/math/Random.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "weapons/DamageManager.h"
 #include "weapons/WeaponController.h"
 

@@ -1,6 +1,6 @@
 #include "plane/Billboard.h"
 
-#include "platform/Camera.h"
+#include "platform/render/Camera.h"
 
 void Billboard::Start() { m_Camera = Camera::main(); }
 

@@ -2,7 +2,7 @@
 // forward axis along the camera's up and its up axis towards the viewer.
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 
 class Camera;
 

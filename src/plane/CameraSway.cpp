@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "game/GameManager.h"
-#include "platform/Rigidbody.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Rigidbody.h"
 
 void CameraSway::Awake() {
   myTrans = &transform();

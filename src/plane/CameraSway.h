@@ -3,8 +3,8 @@
 // or sinks. Does nothing on a top-level object.
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/Maths.h"
+#include "platform/core/Behaviour.h"
+#include "platform/math/Maths.h"
 
 class Rigidbody;
 

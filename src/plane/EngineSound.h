@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 
 class AudioClip;
 class AudioMixerGroup;

@@ -3,9 +3,9 @@
 #include <cassert>
 
 #include "game/GameManager.h"
-#include "platform/Camera.h"
-#include "platform/Rigidbody.h"
-#include "platform/VrRuntime.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/xr/VrRuntime.h"
 #include "weapons/DamageManager.h"
 
 void FlightSystem::Awake() {

@@ -4,8 +4,8 @@
 // AutoPilot and sets PositionTarget. All rates are per step, scaled by the game's step length.
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/Maths.h"
+#include "platform/core/Behaviour.h"
+#include "platform/math/Maths.h"
 
 class DamageManager;
 class Rigidbody;

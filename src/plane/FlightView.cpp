@@ -5,10 +5,10 @@
 #include "game/GameManager.h"
 #include "plane/FlightSystem.h"
 #include "plane/PlayableController.h"
-#include "platform/AudioSource.h"
-#include "platform/Camera.h"
-#include "platform/Random.h"
-#include "platform/VrRuntime.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/math/Random.h"
+#include "platform/render/Camera.h"
+#include "platform/xr/VrRuntime.h"
 
 void FlightView::Awake() {
   myTrans = &transform();

@@ -1,6 +1,6 @@
 #include "plane/GazeCameraManager.h"
 
-#include "platform/Image.h"
+#include "platform/ui/Image.h"
 
 void GazeCameraManager::Awake() {
   GameManager* gm = GameManager::gm_instance;

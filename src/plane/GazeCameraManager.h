@@ -2,7 +2,7 @@
 #pragma once
 
 #include "game/GameManager.h"
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 
 class Image;
 

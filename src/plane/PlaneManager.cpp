@@ -4,9 +4,9 @@
 
 #include "plane/FlightSystem.h"
 #include "plane/ThreeDIndicator.h"
-#include "platform/Collider.h"
-#include "platform/Debug.h"
-#include "platform/MeshRenderer.h"
+#include "platform/core/Debug.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/MeshRenderer.h"
 #include "weapons/DamageManager.h"
 
 void PlaneManager::Awake() {

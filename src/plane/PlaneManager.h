@@ -4,8 +4,8 @@
 #pragma once
 
 #include "game/GameManager.h"
-#include "platform/Behaviour.h"
-#include "platform/Maths.h"
+#include "platform/core/Behaviour.h"
+#include "platform/math/Maths.h"
 
 class Collider;
 class DamageManager;

@@ -2,9 +2,9 @@
 
 #include "plane/FlightSystem.h"
 #include "plane/PlaneManager.h"
-#include "platform/Camera.h"
-#include "platform/Rigidbody.h"
-#include "platform/Snapshot.h"
+#include "platform/core/Snapshot.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 
 using nlohmann::json;
 

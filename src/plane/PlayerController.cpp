@@ -5,7 +5,7 @@
 #include "game/ArenaManager.h"
 #include "game/OverlaySphere.h"
 #include "plane/PlayerStats.h"
-#include "platform/Input.h"
+#include "platform/input/Input.h"
 #include "progression/CatalogueRecords.h"
 #include "skills/Skill.h"
 #include "ui/HudUI.h"

@@ -1,7 +1,7 @@
 #include "plane/PlayerStats.h"
 
 #include "plane/PlayerController.h"
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 #include "skills/Skill.h"
 #include "weapons/WeaponController.h"
 

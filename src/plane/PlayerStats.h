@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "game/GameManager.h"
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 
 class PlayerController;
 

@@ -2,10 +2,10 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/GUI.h"
-#include "platform/Screen.h"
-#include "platform/Texture.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/GUI.h"
+#include "platform/window/Screen.h"
 
 namespace {
 // The live, active, non-prototype objects with the tag, in creation order, into a buffer that

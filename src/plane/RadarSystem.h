@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/Maths.h"
+#include "platform/core/Behaviour.h"
+#include "platform/math/Maths.h"
 
 class Texture;
 

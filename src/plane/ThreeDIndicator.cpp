@@ -1,9 +1,9 @@
 #include "plane/ThreeDIndicator.h"
 
-#include "platform/Camera.h"
-#include "platform/Material.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Shader.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Shader.h"
 
 namespace {
 // Property ids, looked up once: launchers report a lock every physics step.

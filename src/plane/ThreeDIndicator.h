@@ -4,8 +4,8 @@
 // markers go yellow to red; allies' are green throughout.
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/Maths.h"
+#include "platform/core/Behaviour.h"
+#include "platform/math/Maths.h"
 
 class Camera;
 class Material;

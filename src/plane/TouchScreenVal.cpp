@@ -1,7 +1,7 @@
 #include "plane/TouchScreenVal.h"
 
-#include "platform/Input.h"
-#include "platform/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/window/Screen.h"
 
 Vector2 TouchScreenVal::OnDragDirection(bool fixdrag) {
   Vector2 result{0, 0};

@@ -2,8 +2,8 @@
 // its area; nothing else sets it up.
 #pragma once
 
-#include "platform/Maths.h"
-#include "platform/Rect.h"
+#include "platform/math/Maths.h"
+#include "platform/math/Rect.h"
 
 class TouchScreenVal {
  public:

@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/AssetRegistry.h"
-#include "platform/Template.h"
+#include "platform/core/AssetRegistry.h"
+#include "platform/core/Template.h"
 
 using nlohmann::json;
 namespace fs = std::filesystem;

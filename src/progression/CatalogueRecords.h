@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Maths.h"
+#include "platform/math/Maths.h"
 
 class Material;
 class Mesh;

@@ -2,7 +2,7 @@
 
 #include "audio/AudioGroupManager.h"
 #include "audio/AudioSourceManager.h"
-#include "platform/ParticleSystem.h"
+#include "platform/render/ParticleSystem.h"
 #include "skills/SkillScript.h"
 #include "weapons/WeaponLauncher.h"
 

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 
 class PlayerController;
 

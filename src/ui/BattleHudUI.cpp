@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Text.h"
-#include "platform/Tweens.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Text.h"
 #include "ui/UiEffect.h"
 
 BattleHudUI* BattleHudUI::bhi_instance = nullptr;

@@ -1,7 +1,7 @@
 // The battle's HUD: the base HUD plus the two sides' scores, which flash when they change.
 #pragma once
 
-#include "platform/Maths.h"
+#include "platform/math/Maths.h"
 #include "ui/HudUI.h"
 
 class BattleHudUI : public HudUI {

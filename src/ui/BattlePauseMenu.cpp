@@ -3,11 +3,11 @@
 #include "input/VR_ButtonDecorator.h"
 #include "plane/PlaneManager.h"
 #include "plane/PlayerStats.h"
-#include "platform/AudioSource.h"
-#include "platform/Camera.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Random.h"
-#include "platform/Text.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/math/Random.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/Text.h"
 #include "ui/RewardItem.h"
 
 void BattlePauseMenu::AddListeners() {

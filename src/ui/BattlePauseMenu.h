@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Maths.h"
+#include "platform/math/Maths.h"
 #include "ui/PauseMenu.h"
 
 class AudioClip;

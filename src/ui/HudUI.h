@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/Event.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
 
 class AudioClip;
 class AudioSource;

@@ -3,12 +3,12 @@
 #include "audio/AudioGroupManager.h"
 #include "game/OverlaySphere.h"
 #include "input/ToggleSpriteButton.h"
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/CanvasGroup.h"
-#include "platform/Input.h"
-#include "platform/SceneManager.h"
-#include "platform/Tweens.h"
+#include "platform/core/SceneManager.h"
+#include "platform/input/Input.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace {
 using Mode = GameManager::GameplayMode;

@@ -1,6 +1,6 @@
 #include "ui/RewardItem.h"
 
-#include "platform/Text.h"
+#include "platform/ui/Text.h"
 
 void RewardItem::UpdateDisplay(int value, const std::string& name) {
   GameObject* box = container.get();

@@ -6,10 +6,10 @@
 #include "game/GameManager.h"
 #include "input/InputManager.h"
 #include "input/VR_ButtonDecorator.h"
-#include "platform/CanvasGroup.h"
-#include "platform/SecurePrefs.h"
-#include "platform/Text.h"
-#include "platform/Tweens.h"
+#include "platform/storage/SecurePrefs.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
 
 namespace {
 void FadeAlpha(CanvasGroup* menu, float to, float duration) {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 
 class CanvasGroup;
 class Text;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/Image.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Image.h"
 
 void UiEffect::Awake() {
   image_ = GetComponent<Image>();

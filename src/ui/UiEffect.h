@@ -4,7 +4,7 @@
 // a screen canvas as well as on the headset's world canvas.
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 
 class Image;
 

@@ -1,8 +1,8 @@
 #include "weapons/ClusterDamage.h"
 
 #include "game/GameManager.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Random.h"
+#include "platform/math/Random.h"
+#include "platform/render/ParticleSystem.h"
 #include "weapons/KorvelObjectPool.h"
 #include "weapons/KorvelObjectPoolObject.h"
 #include "weapons/MisslePool.h"

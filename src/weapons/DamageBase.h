@@ -2,7 +2,7 @@
 // the effect played where it lands.
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 
 class ParticleSystem;
 class PlaneManager;

@@ -7,10 +7,10 @@
 #include "plane/PlaneManager.h"
 #include "plane/PlayerController.h"
 #include "plane/PlayerStats.h"
-#include "platform/AudioSource.h"
-#include "platform/Collider.h"
-#include "platform/Collision.h"
-#include "platform/Random.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/math/Random.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
 #include "progression/CatalogueRecords.h"
 
 std::function<void(int, int)> DamageManager::statDisplays;

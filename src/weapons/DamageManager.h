@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 
 class AudioClip;
 class AudioSource;

@@ -1,10 +1,10 @@
 #include "weapons/Explosion.h"
 
-#include "platform/AudioSource.h"
-#include "platform/Collider.h"
-#include "platform/Physics.h"
-#include "platform/Random.h"
-#include "platform/Rigidbody.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/math/Random.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 
 void Explosion::Start() {
   myTrans = &transform();

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 
 class AudioClip;
 

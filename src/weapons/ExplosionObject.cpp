@@ -1,9 +1,9 @@
 #include "weapons/ExplosionObject.h"
 
-#include "platform/AudioSource.h"
-#include "platform/Random.h"
-#include "platform/Rigidbody.h"
-#include "platform/Template.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Template.h"
+#include "platform/math/Random.h"
+#include "platform/physics/Rigidbody.h"
 
 void ExplosionObject::Start() {
   myTrans = &transform();

@@ -1,6 +1,6 @@
 #include "weapons/KorvelObjectPool.h"
 
-#include "platform/Template.h"
+#include "platform/core/Template.h"
 #include "weapons/KorvelObjectPoolObject.h"
 #include "weapons/MisslePool.h"
 #include "weapons/ParticlePool.h"

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 #include "weapons/KorvelObjectPoolList.h"
 
 class KorvelObjectPoolObject;

@@ -2,7 +2,7 @@
 // under, made with the copy and reused for its whole life.
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 #include "weapons/KorvelObjectPool.h"
 #include "weapons/KorvelObjectPoolList.h"
 

@@ -1,7 +1,7 @@
 #include "weapons/MoverBullet.h"
 
 #include "game/GameManager.h"
-#include "platform/Rigidbody.h"
+#include "platform/physics/Rigidbody.h"
 
 void MoverBullet::Move() {
   if (!myBody || !isActive) return;

@@ -2,8 +2,8 @@
 
 #include "game/GameManager.h"
 #include "plane/PlaneManager.h"
-#include "platform/Random.h"
-#include "platform/Rigidbody.h"
+#include "platform/math/Random.h"
+#include "platform/physics/Rigidbody.h"
 #include "weapons/Damage.h"
 
 void MoverMissile::Begin(PlaneManager* pm, PlaneManager* tar, const Vector3& dir, const Vector3& pos,

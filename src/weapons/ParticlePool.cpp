@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/ParticleSystem.h"
+#include "platform/render/ParticleSystem.h"
 #include "weapons/ParticlePoolObject.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/Behaviour.h"
-#include "platform/Maths.h"
+#include "platform/core/Behaviour.h"
+#include "platform/math/Maths.h"
 
 class PlaneManager;
 

@@ -8,11 +8,11 @@
 #include "content/Content.h"
 #include "game/ArenaManager.h"
 #include "game/GameManager.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/InputSystem.h"
-#include "platform/Random.h"
-#include "platform/SceneManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/input/InputSystem.h"
+#include "platform/math/Random.h"
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;

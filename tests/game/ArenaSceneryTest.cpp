@@ -4,13 +4,13 @@
 
 #include <memory>
 
-#include "content/ArenaKit.h"
+#include "content/scenes/ArenaKit.h"
 #include "game/Layers.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Material.h"
-#include "platform/MeshCollider.h"
-#include "platform/MeshRenderer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace {
 TEST(ArenaSceneryTest, PartsMergePerMaterialAndCellAndSolidOnesCollide) {

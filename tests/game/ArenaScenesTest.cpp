@@ -10,14 +10,14 @@
 #include "game/ArenaManager.h"
 #include "game/GameManager.h"
 #include "game/Layers.h"
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/MeshCollider.h"
-#include "platform/Physics.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/SceneManager.h"
-#include "platform/TerrainCollider.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/TerrainCollider.h"
 
 namespace {
 struct ArenaCase {

@@ -7,18 +7,18 @@
 #include <cmath>
 #include <memory>
 
-#include "content/Noise.h"
-#include "content/TerrainLod.h"
-#include "content/TerrainMesh.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Material.h"
-#include "platform/Mesh.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Physics.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/TerrainCollider.h"
+#include "content/meshes/TerrainMesh.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/math/Noise.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/TerrainCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/TerrainLod.h"
 
 namespace {
 // Height of the drawn surface at a local (x, z): the triangle of `mesh` right under it.

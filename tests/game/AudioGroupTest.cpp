@@ -2,13 +2,13 @@
 // order of a scene's arrival (fade-in first, stored switches read at start).
 #include <gtest/gtest.h>
 
-#include "audio/AudioGroupManager.h"
-#include "platform/AudioMixer.h"
-#include "platform/AudioSystem.h"
-#include "platform/Engine.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/TweenManager.h"
 #include "ProgressTestKit.h"
+#include "audio/AudioGroupManager.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/tween/TweenManager.h"
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "ButtonTestKit.h"
-#include "platform/AssetRegistry.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioMixer.h"
-#include "platform/AudioSource.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/AssetRegistry.h"
 
 namespace {
 class AudioSourcePoolTest : public MenuBench {

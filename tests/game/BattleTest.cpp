@@ -5,8 +5,8 @@
 
 #include "BattleTestKit.h"
 #include "plane/PlayerStats.h"
-#include "platform/Material.h"
-#include "platform/Text.h"
+#include "platform/render/Material.h"
+#include "platform/ui/Text.h"
 #include "weapons/ParticlePool.h"
 
 namespace {

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "FlightTestKit.h"
-#include "content/HudTemplate.h"
-#include "content/PlaneWeapons.h"
+#include "content/templates/HudTemplate.h"
+#include "content/templates/PlaneWeapons.h"
 #include "game/ArenaManager.h"
 #include "plane/AIController.h"
-#include "platform/AudioSystem.h"
-#include "platform/Random.h"
-#include "platform/Template.h"
-#include "platform/UiSystem.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Template.h"
+#include "platform/math/Random.h"
+#include "platform/ui/UiSystem.h"
 #include "ui/BattleHudUI.h"
 #include "weapons/KorvelObjectPool.h"
 

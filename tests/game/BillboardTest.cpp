@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "plane/Billboard.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
 
 namespace {
 TEST(BillboardTest, FacesTheMainCameraAfterTheFrame) {

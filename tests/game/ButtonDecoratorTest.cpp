@@ -6,8 +6,8 @@
 #include "ButtonTestKit.h"
 #include "input/TestButton.h"
 #include "input/ToggleSpriteButton.h"
-#include "platform/Text.h"
-#include "platform/Texture.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Text.h"
 
 namespace {
 // Counts ClickComplete and remembers the engine time of each.

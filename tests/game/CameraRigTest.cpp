@@ -8,12 +8,12 @@
 #include "FlightTestKit.h"
 #include "plane/CameraSway.h"
 #include "plane/GazeCameraManager.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/AudioSystem.h"
-#include "platform/Image.h"
-#include "platform/Random.h"
-#include "platform/SimulatedHeadset.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/math/Random.h"
+#include "platform/ui/Image.h"
+#include "platform/xr/SimulatedHeadset.h"
 
 namespace {
 class CameraRigTest : public FlightFixture {

@@ -10,11 +10,11 @@
 #include <set>
 #include <sstream>
 
+#include "ProgressTestKit.h"
 #include "content/Content.h"
 #include "game/GameManager.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "progression/Catalogue.h"
-#include "ProgressTestKit.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;

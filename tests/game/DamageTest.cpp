@@ -1,7 +1,7 @@
 // The health model: the damage table with armour, bypass, durability and truncation, the
 // fire below half health, dying once, and flying into scenery.
 #include "WeaponTestKit.h"
-#include "platform/ParticleSystem.h"
+#include "platform/render/ParticleSystem.h"
 #include "weapons/Damage.h"
 #include "weapons/ParticlePool.h"
 #include "weapons/ParticlePoolObject.h"

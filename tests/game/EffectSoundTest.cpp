@@ -2,13 +2,13 @@
 // over before it has ended, and never while it idles.
 #include <gtest/gtest.h>
 
-#include "content/EffectSound.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioNullBackend.h"
-#include "platform/AudioSystem.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/ParticleSystem.h"
+#include "audio/EffectSound.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioNullBackend.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;

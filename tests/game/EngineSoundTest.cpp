@@ -6,12 +6,12 @@
 #include "FlightTestKit.h"
 #include "plane/EngineSound.h"
 #include "plane/PlaneManager.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioListener.h"
-#include "platform/AudioMixer.h"
-#include "platform/AudioNullBackend.h"
-#include "platform/AudioSource.h"
-#include "platform/AudioSystem.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioNullBackend.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 
 namespace {
 class EngineSoundTest : public FlightFixture {

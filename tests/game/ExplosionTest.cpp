@@ -2,7 +2,7 @@
 // the sphere that hurts every plane in it, hits while the battle stops, melee objects, and
 // the one-shot blast and debris scatter.
 #include "WeaponTestKit.h"
-#include "platform/Physics.h"
+#include "platform/physics/Physics.h"
 #include "weapons/Damage.h"
 #include "weapons/Explosion.h"
 #include "weapons/ExplosionObject.h"

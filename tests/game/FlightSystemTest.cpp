@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FlightTestKit.h"
-#include "platform/SimulatedHeadset.h"
+#include "platform/xr/SimulatedHeadset.h"
 
 namespace {
 class FlightSystemTest : public FlightFixture {

@@ -6,10 +6,10 @@
 
 #include "content/Content.h"
 #include "game/GameManager.h"
-#include "platform/Engine.h"
-#include "platform/InputSystem.h"
-#include "platform/SimulatedHeadset.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/input/InputSystem.h"
+#include "platform/xr/SimulatedHeadset.h"
 
 namespace {
 using Mode = GameManager::GameplayMode;

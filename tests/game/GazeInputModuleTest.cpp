@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "ButtonTestKit.h"
-#include "platform/PointerEvents.h"
-#include "platform/VrRuntime.h"
+#include "platform/ui/PointerEvents.h"
+#include "platform/xr/VrRuntime.h"
 
 namespace {
 std::vector<std::string> g_log;

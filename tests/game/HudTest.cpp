@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "ButtonTestKit.h"
-#include "content/HudTemplate.h"
-#include "content/Pictures.h"
-#include "content/Sounds.h"
-#include "platform/AudioSource.h"
-#include "platform/Snapshot.h"
-#include "platform/Text.h"
+#include "content/pictures/Pictures.h"
+#include "content/templates/HudTemplate.h"
+#include "content/templates/Sounds.h"
 #include "plane/PlayableController.h"
-#include "weapons/DamageManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Snapshot.h"
+#include "platform/ui/Text.h"
 #include "ui/BattleHudUI.h"
 #include "ui/UiEffect.h"
+#include "weapons/DamageManager.h"
 
 namespace {
 int g_pauses = 0;  // outlives the pause menu, which a test destroys

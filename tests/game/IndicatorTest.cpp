@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "plane/ThreeDIndicator.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Material.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Primitives.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Primitives.h"
 
 namespace {
 const Color kYellow{1, 0.92156863f, 0.015686275f, 1};

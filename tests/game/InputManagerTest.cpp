@@ -6,7 +6,7 @@
 
 #include "ButtonTestKit.h"
 #include "input/DetectUnknownControllerMappings.h"
-#include "platform/Text.h"
+#include "platform/ui/Text.h"
 
 namespace {
 class InputManagerTest : public MenuBench {

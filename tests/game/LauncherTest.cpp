@@ -5,8 +5,8 @@
 #include <string>
 
 #include "WeaponTestKit.h"
-#include "platform/Image.h"
-#include "platform/ParticleSystem.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/Image.h"
 #include "ui/HudUI.h"
 #include "weapons/Damage.h"
 #include "weapons/MoverBullet.h"

@@ -16,10 +16,10 @@
 #include "contrail/CommandLine.h"
 #include "contrail/Session.h"
 #include "game/GameManager.h"
-#include "platform/Application.h"
-#include "platform/Engine.h"
-#include "platform/Snapshot.h"
-#include "platform/Time.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Snapshot.h"
+#include "platform/core/Time.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "ButtonTestKit.h"
-#include "platform/Application.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Text.h"
+#include "platform/core/Application.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/Text.h"
 #include "ui/UIManager.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // back-face culling go wrong.
 #include <gtest/gtest.h>
 
-#include "content/MeshBuilder.h"
+#include "content/meshes/MeshBuilder.h"
 
 namespace {
 // Every triangle's normal points away from `inside`, and matches its stored vertex normals.

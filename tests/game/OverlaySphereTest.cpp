@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "game/OverlaySphere.h"
-#include "platform/Engine.h"
-#include "platform/Material.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Primitives.h"
-#include "platform/Time.h"
-#include "platform/TweenManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Primitives.h"
+#include "platform/tween/TweenManager.h"
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FlightTestKit.h"
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 
 namespace {
 using Match = GameManager::MatchType;

@@ -6,10 +6,10 @@
 
 #include "BattleTestKit.h"
 #include "plane/EngineSound.h"
-#include "platform/AudioListener.h"
-#include "platform/AudioMixer.h"
-#include "platform/AudioNullBackend.h"
-#include "platform/AudioSource.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioNullBackend.h"
+#include "platform/audio/AudioSource.h"
 #include "weapons/WeaponLauncher.h"
 
 namespace {

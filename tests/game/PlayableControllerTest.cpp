@@ -6,10 +6,10 @@
 
 #include "FlightTestKit.h"
 #include "game/OverlaySphere.h"
-#include "platform/Material.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Primitives.h"
-#include "platform/Screen.h"
+#include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Primitives.h"
+#include "platform/window/Screen.h"
 
 namespace {
 using Mode = GameManager::GameplayMode;

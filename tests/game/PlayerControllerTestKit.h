@@ -10,7 +10,7 @@
 #include "game/ArenaManager.h"
 #include "plane/PlayerController.h"
 #include "plane/PlayerStats.h"
-#include "platform/InputSystem.h"
+#include "platform/input/InputSystem.h"
 #include "skills/Skill.h"
 #include "ui/HudUI.h"
 #include "weapons/WeaponController.h"

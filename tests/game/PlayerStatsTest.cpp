@@ -2,7 +2,7 @@
 // it is ready), the reset of a restart, and a statistics component on a plane that is not the
 // player's.
 #include "PlayerControllerTestKit.h"
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 
 namespace {
 class PlayerStatsTest : public PlayerFixture {};

@@ -6,9 +6,9 @@
 
 #include "ProgressTestKit.h"
 #include "game/ArenaManager.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Template.h"
-#include "platform/Time.h"
+#include "platform/core/Template.h"
+#include "platform/core/Time.h"
+#include "platform/render/ParticleSystem.h"
 #include "weapons/KorvelObjectPool.h"
 #include "weapons/KorvelObjectPoolObject.h"
 #include "weapons/MisslePool.h"

@@ -13,11 +13,11 @@
 
 #include "content/Content.h"
 #include "game/GameManager.h"
-#include "platform/Application.h"
-#include "platform/Engine.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Random.h"
-#include "platform/SecurePrefs.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/math/Random.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/SecurePrefs.h"
 #include "progression/Catalogue.h"
 
 class ProgressTest : public ::testing::Test {

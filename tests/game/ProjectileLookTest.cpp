@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "WeaponTestKit.h"
-#include "platform/AssetRegistry.h"
-#include "platform/Mesh.h"
-#include "platform/MeshRenderer.h"
-#include "platform/ParticleSystem.h"
-#include "platform/TrailRenderer.h"
+#include "platform/core/AssetRegistry.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/TrailRenderer.h"
 #include "weapons/Damage.h"
 
 namespace {

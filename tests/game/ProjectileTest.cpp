@@ -1,7 +1,7 @@
 // Projectiles in flight: bullet and missile speeds, launching, and the flight frozen by a
 // battle stop that goes on when the battle runs again.
 #include "WeaponTestKit.h"
-#include "platform/TrailRenderer.h"
+#include "platform/render/TrailRenderer.h"
 #include "weapons/MoverMissile.h"
 
 namespace {

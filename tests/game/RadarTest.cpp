@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "plane/RadarSystem.h"
-#include "platform/Engine.h"
-#include "platform/GUI.h"
-#include "platform/Screen.h"
-#include "platform/Texture.h"
-#include "platform/UiDraw.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/GUI.h"
+#include "platform/ui/UiDraw.h"
+#include "platform/window/Screen.h"
 
 namespace {
 class RadarTest : public ::testing::Test {

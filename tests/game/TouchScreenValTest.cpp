@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "plane/TouchScreenVal.h"
-#include "platform/Engine.h"
-#include "platform/InputSystem.h"
-#include "platform/Screen.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputSystem.h"
+#include "platform/window/Screen.h"
 
 namespace {
 class TouchScreenValTest : public ::testing::Test {

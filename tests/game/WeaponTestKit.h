@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "FlightTestKit.h"
-#include "content/ProjectileTemplates.h"
-#include "platform/Random.h"
-#include "platform/Template.h"
+#include "content/templates/ProjectileTemplates.h"
+#include "platform/core/Template.h"
+#include "platform/math/Random.h"
 #include "weapons/KorvelObjectPool.h"
 #include "weapons/KorvelObjectPoolObject.h"
 #include "weapons/MisslePool.h"

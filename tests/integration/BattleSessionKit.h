@@ -22,13 +22,13 @@
 #include "plane/FlightView.h"
 #include "plane/PlayerController.h"
 #include "plane/PlayerStats.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/InputSystem.h"
-#include "platform/RectTransform.h"
-#include "platform/SimulatedHeadset.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/xr/SimulatedHeadset.h"
 
 namespace battle_session {
 namespace fs = std::filesystem;

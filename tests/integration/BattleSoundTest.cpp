@@ -14,7 +14,7 @@
 #include <string>
 
 #include "contrail/Harness.h"
-#include "platform/AudioClip.h"
+#include "platform/audio/AudioClip.h"
 
 namespace fs = std::filesystem;
 

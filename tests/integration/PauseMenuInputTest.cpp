@@ -6,8 +6,8 @@
 #include "input/InputManager.h"
 #include "input/VR_ButtonDecorator.h"
 #include "plane/RadarSystem.h"
-#include "platform/CanvasGroup.h"
-#include "platform/SceneManager.h"
+#include "platform/core/SceneManager.h"
+#include "platform/ui/CanvasGroup.h"
 #include "ui/BattlePauseMenu.h"
 #include "ui/HudUI.h"
 

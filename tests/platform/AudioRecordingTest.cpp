@@ -5,7 +5,7 @@
 
 #include "contrail/CommandLine.h"
 #include "contrail/Harness.h"
-#include "platform/AudioClip.h"
+#include "platform/audio/AudioClip.h"
 
 namespace {
 std::string TempPath(const std::string& name) { return ::testing::TempDir() + "contrail_" + name; }

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/AudioClip.h"
-#include "platform/AudioWav.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioWav.h"
 
 namespace {
 void Put16(std::vector<uint8_t>& b, uint32_t v) {

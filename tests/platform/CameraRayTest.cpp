@@ -1,9 +1,9 @@
 // Pixel rays and world-to-pixel projection must agree, or world-space UI misses the pointer.
 #include <gtest/gtest.h>
 
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Screen.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/window/Screen.h"
 
 namespace {
 TEST(CameraRayTest, PixelRaysLandOnThePointsThatProjectThere) {

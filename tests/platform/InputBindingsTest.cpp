@@ -7,8 +7,8 @@
 
 #include <unistd.h>
 
-#include "platform/Debug.h"
-#include "platform/InputBindings.h"
+#include "platform/core/Debug.h"
+#include "platform/input/InputBindings.h"
 
 namespace {
 // Per process: CTest runs the cases side by side.

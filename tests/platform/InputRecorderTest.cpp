@@ -16,13 +16,13 @@
 
 #include "contrail/CommandLine.h"
 #include "contrail/Harness.h"
-#include "platform/Engine.h"
-#include "platform/InputBindings.h"
-#include "platform/InputRecorder.h"
-#include "platform/InputSystem.h"
-#include "platform/ScriptedInput.h"
-#include "platform/Screen.h"
-#include "platform/SdlInput.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputBindings.h"
+#include "platform/input/InputRecorder.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/input/sdl/SdlInput.h"
+#include "platform/window/Screen.h"
 
 using nlohmann::json;
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/InputBindings.h"
-#include "platform/InputSystem.h"
-#include "platform/ScriptedInput.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputBindings.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/InputBindings.h"
-#include "platform/InputSystem.h"
-#include "platform/Screen.h"
-#include "platform/SdlInput.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputBindings.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/sdl/SdlInput.h"
+#include "platform/window/Screen.h"
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;

@@ -3,9 +3,9 @@
 
 #include <set>
 
-#include "platform/Event.h"
-#include "platform/Maths.h"
-#include "platform/Random.h"
+#include "platform/core/Event.h"
+#include "platform/math/Maths.h"
+#include "platform/math/Random.h"
 
 namespace {
 void ExpectVec(const Vector3& got, const Vector3& want, float tol = 1e-4f) {

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "PhysicsTestSupport.h"
-#include "platform/Debug.h"
-#include "platform/MeshCollider.h"
-#include "platform/Random.h"
-#include "platform/TerrainCollider.h"
+#include "platform/core/Debug.h"
+#include "platform/math/Random.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/TerrainCollider.h"
 
 namespace {
 

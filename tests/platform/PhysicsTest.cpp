@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "PhysicsTestSupport.h"
-#include "platform/MeshCollider.h"
-#include "platform/TerrainCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/TerrainCollider.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "platform/Debug.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/SecurePrefs.h"
-#include "platform/Settings.h"
 #include "platform/PrefsTestFolder.h"
+#include "platform/core/Debug.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/SecurePrefs.h"
+#include "platform/storage/Settings.h"
 
 using nlohmann::json;
 

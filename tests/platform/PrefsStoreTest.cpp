@@ -15,9 +15,9 @@
 #include <set>
 #include <sstream>
 
-#include "platform/Debug.h"
-#include "platform/PlayerPrefs.h"
 #include "platform/PrefsTestFolder.h"
+#include "platform/core/Debug.h"
+#include "platform/storage/PlayerPrefs.h"
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/Application.h"
+#include "platform/core/Application.h"
 
 class PrefsFolderTest : public ::testing::Test {
  public:

@@ -4,19 +4,19 @@
 
 #include <cmath>
 
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Material.h"
-#include "platform/MeshRenderer.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Primitives.h"
-#include "platform/Renderer.h"
-#include "platform/SceneManager.h"
-#include "platform/Texture.h"
-#include "platform/Time.h"
-#include "platform/TrailRenderer.h"
-#include "platform/UiDraw.h"
 #include "content/Content.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/ui/UiDraw.h"
 
 namespace {
 void Step(Engine& engine, int frames = 1) {

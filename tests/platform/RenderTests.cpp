@@ -6,22 +6,22 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/Camera.h"
-#include "platform/ColorGrading.h"
-#include "platform/Engine.h"
-#include "platform/Light.h"
-#include "platform/Material.h"
-#include "platform/MeshRenderer.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Primitives.h"
-#include "platform/RenderSettings.h"
-#include "platform/Renderer.h"
-#include "platform/Screen.h"
-#include "platform/Screenshot.h"
-#include "platform/Texture.h"
-#include "platform/TrailRenderer.h"
-#include "platform/UiDraw.h"
-#include "platform/Window.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ColorGrading.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/Texture.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/ui/UiDraw.h"
+#include "platform/window/Screen.h"
+#include "platform/window/Window.h"
 
 namespace {
 constexpr int kWidth = 96, kHeight = 64;

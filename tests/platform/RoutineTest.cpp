@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/Engine.h"
-#include "platform/Time.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <set>
 
-#include "platform/Application.h"
-#include "platform/Settings.h"
+#include "platform/core/Application.h"
+#include "platform/storage/Settings.h"
 
 namespace fs = std::filesystem;
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "UiTestKit.h"
-#include "platform/CanvasGroup.h"
-#include "platform/GUI.h"
-#include "platform/Texture.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/GUI.h"
 
 namespace {
 Image* MakeImage(GameObject* parent, const std::string& name, const Rect& r, const Color& c) {

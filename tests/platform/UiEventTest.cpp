@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "UiTestKit.h"
-#include "platform/BaseInputModule.h"
-#include "platform/Camera.h"
-#include "platform/CanvasGroup.h"
-#include "platform/PointerEvents.h"
-#include "platform/SimulatedHeadset.h"
-#include "platform/Text.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/BaseInputModule.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/PointerEvents.h"
+#include "platform/ui/Text.h"
+#include "platform/xr/SimulatedHeadset.h"
 
 namespace {
 std::vector<std::string> g_log;

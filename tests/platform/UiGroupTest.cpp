@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "UiTestKit.h"
-#include "platform/CanvasGroup.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace {
 struct Flags {

@@ -1,8 +1,8 @@
 // The Sandbox's UI end to end: built as a scene would build it, hovered and clicked
 // through the mouse.
 #include "UiTestKit.h"
-#include "content/SandboxUi.h"
-#include "platform/Text.h"
+#include "content/devscenes/SandboxUi.h"
+#include "platform/ui/Text.h"
 
 TEST_F(UiTest, SandboxButtonLightsUpAndCountsClicks) {
   World::Current().HoldActivation();  // as a scene builder runs

@@ -8,17 +8,17 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/EventSystem.h"
-#include "platform/Image.h"
-#include "platform/InputSystem.h"
-#include "platform/RectTransform.h"
-#include "platform/Screen.h"
-#include "platform/StandaloneInputModule.h"
-#include "platform/UiDraw.h"
-#include "platform/UiSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/StandaloneInputModule.h"
+#include "platform/ui/UiDraw.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/window/Screen.h"
 
 // Positions within a thousandth of a pixel (or world unit); EXPECT_EQ would use glm's exact ==.
 inline ::testing::AssertionResult Near(const Vector3& got, const Vector3& want, float tolerance = 1e-3f) {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "UiTestKit.h"
-#include "platform/Font.h"
-#include "platform/Text.h"
-#include "platform/Texture.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Text.h"
 
 namespace {
 Text* MakeText(GameObject* parent, const std::string& s, int size, const Vector2& box) {

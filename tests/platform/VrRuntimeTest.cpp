@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "contrail/CommandLine.h"
-#include "platform/Engine.h"
-#include "platform/InputSystem.h"
-#include "platform/OpenXrRuntime.h"
-#include "platform/Screen.h"
-#include "platform/ScriptedInput.h"
-#include "platform/SimulatedHeadset.h"
-#include "platform/Time.h"
-#include "platform/VrRuntime.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/window/Screen.h"
+#include "platform/xr/SimulatedHeadset.h"
+#include "platform/xr/VrRuntime.h"
+#include "platform/xr/openxr/OpenXrRuntime.h"
 
 namespace {
 // Vectors compare within 1e-5, as the game compares them (gtest's EXPECT_EQ would not).

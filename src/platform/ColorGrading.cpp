@@ -1,8 +1,0 @@
-#include "platform/ColorGrading.h"
-
-#include "platform/RendererRegistry.h"
-
-ColorGrading::~ColorGrading() { RendererRegistry<ColorGrading>::Remove(this); }
-const std::vector<ColorGrading*>& ColorGrading::All() { return RendererRegistry<ColorGrading>::All(); }
-void ColorGrading::OnEnable() { RendererRegistry<ColorGrading>::Add(this); }
-void ColorGrading::OnDisable() { RendererRegistry<ColorGrading>::Remove(this); }

@@ -1,8 +1,0 @@
-#include "platform/Light.h"
-
-#include "platform/RendererRegistry.h"
-
-Light::~Light() { RendererRegistry<Light>::Remove(this); }
-const std::vector<Light*>& Light::All() { return RendererRegistry<Light>::All(); }
-void Light::OnEnable() { RendererRegistry<Light>::Add(this); }
-void Light::OnDisable() { RendererRegistry<Light>::Remove(this); }

@@ -1,5 +1,0 @@
-#include "platform/Screen.h"
-
-int Screen::width = 1280;
-int Screen::height = 720;
-bool Screen::fullScreen = false;

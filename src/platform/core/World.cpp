@@ -1,0 +1,258 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+#include <unordered_set>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+
+namespace {
+World* g_current = nullptr;
+
+bool Gone(const Object* o) { return !o->lifeline()->alive; }
+
+void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
+  out.push_back(go);
+  for (Transform* child : go->transform().children()) CollectSubtree(child->gameObject(), out);
+}
+}  // namespace
+
+World::World() : previous_(g_current) {
+  g_current = this;
+  behaviours_.reserve(4096);
+  pendingStart_.reserve(1024);
+  destroyQueue_.reserve(256);
+  scratch_.reserve(1024);
+}
+
+World::~World() {
+  DestroyEverything();
+  g_current = previous_;
+}
+
+World& World::Current() {
+  assert(g_current && "no world: create an Engine (or World) before creating objects");
+  return *g_current;
+}
+
+bool World::HasCurrent() { return g_current != nullptr; }
+
+GameObject* World::CreateObject(std::string name) {
+  objects_.push_back(std::unique_ptr<GameObject>(new GameObject(std::move(name))));
+  return objects_.back().get();
+}
+
+void World::HoldActivation() { ++hold_; }
+
+void World::ReleaseActivation() {
+  assert(hold_ > 0 && "ReleaseActivation without HoldActivation");
+  if (--hold_ > 0) return;
+  std::vector<Behaviour*> released;
+  released.swap(heldComponents_);
+  for (Behaviour* b : released) b->held_ = false;
+  for (Behaviour* b : released)
+    if (!Gone(b)) Refresh(b, false);
+}
+
+void World::OnComponentAdded(Behaviour* b) {
+  behaviours_.push_back(b);
+  if (hold_ > 0) {
+    b->held_ = true;
+    heldComponents_.push_back(b);
+    return;
+  }
+  Refresh(b, false);
+}
+
+void World::Refresh(Behaviour* b, bool objectDeactivated) {
+  if (b->held_ || Gone(b)) return;
+  GameObject* go = b->gameObject_;
+  auto objectLive = [go] { return go->activeInHierarchy() && !go->isPrototype() && go->lifeline()->alive; };
+  if (objectLive() && !b->awoken_) {
+    b->awoken_ = true;
+    b->Awake();
+  }
+  bool want = objectLive() && b->enabled_ && b->awoken_ && !b->IsDestroyed();
+  if (want && !b->onEnabled_) {
+    b->onEnabled_ = true;
+    b->OnEnable();
+    if (!b->started_ && !b->startQueued_) {
+      b->startQueued_ = true;
+      pendingStart_.push_back(b);
+    }
+  } else if (!want && b->onEnabled_) {
+    b->onEnabled_ = false;
+    b->OnDisable();
+  }
+  if (objectDeactivated || !objectLive()) scheduler_.StopAll(b);
+}
+
+void World::MakePrototype(GameObject* root) {
+  root->prototype_ = true;
+  root->persistent_ = true;
+}
+
+void World::RequestDestroy(Object* target) {
+  if (target->IsDestroyed() || Gone(target)) return;
+  if (auto* go = dynamic_cast<GameObject*>(target)) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(go, subtree);
+    for (GameObject* o : subtree) {
+      o->MarkDestroyRequested();
+      for (auto& c : o->components_) c->MarkDestroyRequested();
+    }
+  } else {
+    target->MarkDestroyRequested();
+  }
+  destroyQueue_.push_back(target);
+}
+
+void World::FlushDestroys() {
+  while (!destroyQueue_.empty()) {
+    std::vector<Object*> batch;
+    batch.swap(destroyQueue_);
+    std::vector<GameObject*> objects;
+    std::vector<Behaviour*> components;
+    // A child and its parent may both be queued: each dies once.
+    std::unordered_set<const Object*> seen;
+    std::vector<GameObject*> subtree;
+    for (Object* target : batch) {
+      if (Gone(target)) continue;
+      if (auto* go = dynamic_cast<GameObject*>(target)) {
+        subtree.clear();
+        CollectSubtree(go, subtree);
+        for (GameObject* o : subtree) {
+          if (!seen.insert(o).second) continue;
+          objects.push_back(o);
+          for (auto& c : o->components_)
+            if (seen.insert(c.get()).second) components.push_back(c.get());
+        }
+      } else if (auto* b = dynamic_cast<Behaviour*>(target)) {
+        if (seen.insert(b).second) components.push_back(b);
+      }
+    }
+    for (Behaviour* b : components) {
+      scheduler_.StopAll(b);
+      if (b->onEnabled_) {
+        b->onEnabled_ = false;
+        b->OnDisable();
+      }
+    }
+    for (Behaviour* b : components)
+      if (b->awoken_) b->OnDestroy();
+    for (Behaviour* b : components) {
+      scheduler_.StopAll(b);  // OnDestroy may have started one
+      b->KillLifeline();
+    }
+    for (GameObject* go : objects) {
+      go->KillLifeline();
+      if (Transform* p = go->transform().parent(); p && !Gone(p->gameObject())) {
+        auto& siblings = p->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &go->transform()), siblings.end());
+        go->transform().parent_ = nullptr;
+      }
+    }
+    needsCompact_ = needsCompact_ || !components.empty() || !objects.empty();
+  }
+  if (needsCompact_) Compact();
+}
+
+void World::Compact() {
+  needsCompact_ = false;
+  auto gone = [](Behaviour* b) { return Gone(b); };
+  behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), gone), behaviours_.end());
+  pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), gone), pendingStart_.end());
+  heldComponents_.erase(std::remove_if(heldComponents_.begin(), heldComponents_.end(), gone),
+                        heldComponents_.end());
+  // Components destroyed on their own leave their (living) object's list.
+  for (auto& go : objects_) {
+    if (Gone(go.get())) continue;
+    auto& list = go->components_;
+    list.erase(std::remove_if(list.begin(), list.end(), [](const auto& c) { return Gone(c.get()); }), list.end());
+  }
+  // Children go before parents so no transform outlives the parent it points at.
+  std::vector<std::unique_ptr<GameObject>> doomed;
+  auto split = std::stable_partition(objects_.begin(), objects_.end(), [](const auto& o) { return !Gone(o.get()); });
+  for (auto it = split; it != objects_.end(); ++it) doomed.push_back(std::move(*it));
+  objects_.erase(split, objects_.end());
+  for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) it->reset();
+}
+
+void World::DestroySceneObjects() {
+  for (auto& go : objects_)
+    if (!go->transform().parent() && !go->persistent() && !Gone(go.get())) RequestDestroy(go.get());
+  FlushDestroys();
+}
+
+void World::DestroyEverything() {
+  for (auto& go : objects_)
+    if (!go->transform().parent() && !Gone(go.get())) RequestDestroy(go.get());
+  FlushDestroys();
+  scheduler_.Clear();
+}
+
+void World::EnsureStarted(Behaviour* b) {
+  if (!b->started_ && b->onEnabled_) {
+    b->started_ = true;
+    b->Start();
+  }
+}
+
+void World::RunFixedUpdate() {
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (!b->onEnabled_) continue;
+    EnsureStarted(b);
+    if (b->onEnabled_) b->FixedUpdate();
+  }
+}
+
+void World::RunPendingStarts() {
+  for (size_t i = 0; i < pendingStart_.size(); ++i) EnsureStarted(pendingStart_[i]);
+  // Components disabled before their Start keep waiting for it.
+  pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                     [](Behaviour* b) {
+                                       bool done = b->started_ || Gone(b);
+                                       if (done) b->startQueued_ = false;
+                                       return done;
+                                     }),
+                      pendingStart_.end());
+}
+
+void World::RunUpdate() {
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b->onEnabled_ && b->started_) b->Update();
+  }
+}
+
+void World::RunLateUpdate() {
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b->onEnabled_ && b->started_) b->LateUpdate();
+  }
+}
+
+void World::RunOnGUI() {
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b->onEnabled_ && b->started_) b->OnGUI();
+  }
+}
+
+void World::BroadcastApplicationPause(bool paused) {
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (behaviours_[i]->onEnabled_) behaviours_[i]->OnApplicationPause(paused);
+}
+
+void World::BroadcastApplicationQuit() {
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (behaviours_[i]->onEnabled_) behaviours_[i]->OnApplicationQuit();
+}

@@ -1,0 +1,74 @@
+// Owns every game object and component, runs their life cycle and the deferred destroys.
+// One world is current at a time (the engine's); objects are created into it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Coroutine.h"
+
+class Behaviour;
+class GameObject;
+class Object;
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World& Current();
+  static bool HasCurrent();
+
+  GameObject* CreateObject(std::string name);
+
+  // While held, new objects and components wait for ReleaseActivation before their Awake and
+  // OnEnable run, so that builders can set authored values first. Holds nest.
+  void HoldActivation();
+  void ReleaseActivation();
+  bool activationHeld() const { return hold_ > 0; }
+
+  void RequestDestroy(Object* target);
+  // Destroys what was requested this frame: OnDisable, OnDestroy, then the weak references
+  // read none and the memory is freed.
+  void FlushDestroys();
+  // Destroys every object that is not persistent and not a template prototype, at once.
+  void DestroySceneObjects();
+  void DestroyEverything();
+
+  // Hook dispatch, in creation order. Components added while a hook runs wait for the next.
+  void RunFixedUpdate();
+  void RunPendingStarts();
+  void RunUpdate();
+  void RunLateUpdate();
+  void RunOnGUI();
+  void BroadcastApplicationPause(bool paused);
+  void BroadcastApplicationQuit();
+
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+  Scheduler& scheduler() { return scheduler_; }
+
+  // Life-cycle entry points used by GameObject and Behaviour.
+  void OnComponentAdded(Behaviour* b);
+  void Refresh(Behaviour* b, bool objectDeactivated);
+  void MakePrototype(GameObject* root);
+
+ private:
+  void EnsureStarted(Behaviour* b);
+  void Compact();
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Behaviour*> behaviours_;
+  std::vector<Behaviour*> pendingStart_;
+  std::vector<GameObject*> heldObjects_;
+  std::vector<Behaviour*> heldComponents_;
+  std::vector<Object*> destroyQueue_;
+  std::vector<Behaviour*> scratch_;
+  Scheduler scheduler_;
+  int hold_ = 0;
+  bool needsCompact_ = false;
+  World* previous_ = nullptr;
+};

@@ -1,0 +1,188 @@
+#include "platform/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Time.h"
+#include "platform/render/RendererRegistry.h"
+
+namespace {
+constexpr float kGravity = 9.81f;
+constexpr float kMinDuration = 0.01f;
+// Each system draws from its own stream, so particles never disturb the game's seeded random
+// numbers; seeds follow creation order, so runs repeat.
+uint32_t g_nextSeed = 0x9e3779b9u;
+
+template <class Fn>
+void VisitChildren(const Transform& t, Fn& fn) {
+  for (Transform* child : t.children()) {
+    if (auto* ps = child->gameObject()->GetComponent<ParticleSystem>()) fn(*ps);
+    VisitChildren(*child, fn);
+  }
+}
+}  // namespace
+
+ParticleSystem::~ParticleSystem() { RendererRegistry<ParticleSystem>::Remove(this); }
+
+const std::vector<ParticleSystem*>& ParticleSystem::All() { return RendererRegistry<ParticleSystem>::All(); }
+
+template <class Fn>
+void ParticleSystem::ForEach(bool withChildren, Fn fn) {
+  fn(*this);
+  if (withChildren) VisitChildren(transform(), fn);
+}
+
+void ParticleSystem::Awake() {
+  rng_ = g_nextSeed;
+  g_nextSeed = g_nextSeed * 1664525u + 1013904223u;
+  if (rng_ == 0) rng_ = 1;
+  particles_.reserve(static_cast<size_t>(std::max(maxParticles, 0)));
+}
+
+void ParticleSystem::OnEnable() {
+  RendererRegistry<ParticleSystem>::Add(this);
+  if (playOnAwake) Play(false);
+}
+
+void ParticleSystem::OnDisable() {
+  RendererRegistry<ParticleSystem>::Remove(this);
+  // A deactivated effect comes back fresh rather than with last use's leftovers.
+  state_ = State::Stopped;
+  particles_.clear();
+  bounds_ = {};
+}
+
+void ParticleSystem::Play(bool withChildren) {
+  ForEach(withChildren, [](ParticleSystem& ps) {
+    if (ps.state_ == State::Stopped) {
+      ps.time_ = 0;
+      ps.emitCarry_ = 0;
+    }
+    ps.state_ = State::Playing;
+  });
+}
+
+void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
+  ForEach(withChildren, [behavior](ParticleSystem& ps) {
+    ps.state_ = State::Stopped;
+    if (behavior == ParticleStopBehavior::StopEmittingAndClear) ps.particles_.clear();
+  });
+}
+
+void ParticleSystem::Pause(bool withChildren) {
+  ForEach(withChildren, [](ParticleSystem& ps) {
+    if (ps.state_ == State::Playing) ps.state_ = State::Paused;
+  });
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+  ForEach(withChildren, [](ParticleSystem& ps) {
+    ps.particles_.clear();
+    ps.bounds_ = {};
+  });
+}
+
+bool ParticleSystem::isEmitting() const { return state_ == State::Playing && (loop || time_ < duration); }
+
+bool ParticleSystem::IsAlive(bool withChildren) const {
+  bool self = !particles_.empty() || (state_ != State::Stopped && (loop || time_ < duration));
+  if (self || !withChildren) return self;
+  bool alive = false;
+  auto check = [&alive](ParticleSystem& ps) {
+    if (!alive && ps.isActiveAndEnabled() && ps.IsAlive(false)) alive = true;
+  };
+  VisitChildren(gameObject()->transform(), check);
+  return alive;
+}
+
+float ParticleSystem::Random01() {
+  rng_ ^= rng_ << 13;
+  rng_ ^= rng_ >> 17;
+  rng_ ^= rng_ << 5;
+  return static_cast<float>(rng_ >> 8) * (1.0f / 16777216.0f);
+}
+
+void ParticleSystem::Emit(int count) {
+  for (int i = 0; i < count; ++i) EmitOne();
+}
+
+void ParticleSystem::EmitOne() {
+  if (particleCount() >= maxParticles) return;
+  Vector3 dir, pos;
+  if (shape == ParticleShape::Sphere) {
+    float z = Random01() * 2.0f - 1.0f, a = Random01() * 2.0f * Mathf::PI;
+    float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+    dir = {r * std::cos(a), r * std::sin(a), z};
+    pos = dir * (shapeRadius * std::cbrt(Random01()));
+  } else {
+    // A uniform point on the unit disc sets both where on the base and how far off the axis.
+    float a = Random01() * 2.0f * Mathf::PI, r = std::sqrt(Random01());
+    Vector2 disc{r * std::cos(a), r * std::sin(a)};
+    float spread = std::tan(Mathf::Clamp(shapeAngle, 0.0f, 89.0f) * Mathf::Deg2Rad);
+    dir = glm::normalize(Vector3(disc * spread, 1.0f));
+    pos = Vector3(disc * shapeRadius, 0.0f);
+  }
+  Vector3 vel = dir * startSpeed;
+  if (simulationSpace == ParticleSimulationSpace::World) {
+    pos = transform().TransformPoint(pos);
+    vel = transform().TransformDirection(vel);
+  }
+  particles_.push_back({pos, vel, 0.0f, std::max(startLifetime, 1e-3f)});
+}
+
+void ParticleSystem::FireBursts(float from, float to) {
+  for (const auto& b : bursts)
+    if (b.time >= from && b.time < to) Emit(b.count);
+}
+
+void ParticleSystem::Update() { Simulate(Time::deltaTime); }
+
+void ParticleSystem::Simulate(float dt) {
+  if (state_ == State::Paused || dt <= 0) return;
+  float cycle = std::max(duration, kMinDuration);
+
+  if (state_ == State::Playing && (loop || time_ < cycle)) {
+    float from = time_, to = time_ + dt;
+    float end = loop ? to : std::min(to, cycle);
+    emitCarry_ += std::max(emissionRateOverTime, 0.0f) * (end - from);
+    int n = static_cast<int>(emitCarry_);
+    emitCarry_ -= static_cast<float>(n);
+    Emit(n);
+    FireBursts(from, end);
+    while (loop && to >= cycle) {  // bursts of the cycles that begin inside this step
+      to -= cycle;
+      FireBursts(0.0f, to);
+    }
+    time_ = loop ? to : std::min(to, cycle);
+  }
+
+  Vector3 gravity{0, -kGravity * gravityModifier, 0};
+  if (simulationSpace == ParticleSimulationSpace::Local) gravity = transform().InverseTransformDirection(gravity);
+  for (size_t i = 0; i < particles_.size();) {
+    Particle& p = particles_[i];
+    p.age += dt;
+    if (p.age >= p.lifetime) {
+      p = particles_.back();
+      particles_.pop_back();
+      continue;
+    }
+    p.velocity += gravity * dt;
+    p.position += p.velocity * dt;
+    ++i;
+  }
+
+  if (particles_.empty()) {
+    bounds_ = {};
+  } else {
+    Vector3 lo = particles_.front().position, hi = lo;
+    for (const auto& p : particles_) {
+      lo = glm::min(lo, p.position);
+      hi = glm::max(hi, p.position);
+    }
+    float pad = 0.5f * std::max(startSize, endSize);
+    bounds_ = Bounds::FromMinMax(lo - pad, hi + pad);
+    if (simulationSpace == ParticleSimulationSpace::Local) bounds_ = bounds_.Transformed(transform().localToWorldMatrix());
+  }
+
+  if (state_ == State::Playing && !loop && time_ >= cycle && !IsAlive(true)) state_ = State::Stopped;
+}

@@ -1,0 +1,473 @@
+#include "platform/render/Shader.h"
+
+#include <memory>
+#include <unordered_map>
+
+#include "platform/core/Debug.h"
+
+namespace {
+// Per-frame values every program reads from one uniform block (binding 0); the renderer's
+// FrameBlock mirrors this layout (std140).
+const char* kVersion = "#version 330 core\n";
+const char* kCommon = R"(
+layout(std140) uniform Frame {
+  mat4 uView;
+  mat4 uProj;
+  mat4 uViewProj;
+  mat4 uInvViewProj;
+  vec4 uCameraPos;     // xyz
+  vec4 uSunDir;        // xyz towards the sun, w 1 when there is a sun
+  vec4 uSunColor;      // rgb times intensity
+  vec4 uAmbientSky;
+  vec4 uAmbientGround;
+  vec4 uFogColor;
+  vec4 uFogParams;     // x mode (0 off, 1 linear, 2 exp, 3 exp squared), y density, z start, w end
+  vec4 uSkyTop;
+  vec4 uSkyHorizon;
+  vec4 uSkyGround;
+  vec4 uSkyParams;     // x cosine of the sun's radius, z time in seconds, w point light count
+  vec4 uPointPos[4];   // xyz, w range
+  vec4 uPointColor[4]; // rgb times intensity
+};
+// 1 where the air is clear, 0 where fog hides everything.
+float FogFactor(float dist) {
+  int mode = int(uFogParams.x + 0.5);
+  if (mode == 1) return clamp((uFogParams.w - dist) / max(uFogParams.w - uFogParams.z, 1e-4), 0.0, 1.0);
+  if (mode == 2) return exp(-uFogParams.y * dist);
+  if (mode == 3) { float d = uFogParams.y * dist; return exp(-d * d); }
+  return 1.0;
+}
+)";
+
+// Fragment stages only: derivatives exist there alone.
+const char* kFragmentCommon = R"(
+// "<texture>_ST" scales (xy) and offsets (zw) texture coordinates. Textures clamp at their
+// edges (pictures for the UI need that), so tiles repeat here; the gradients of the unwrapped
+// coordinates keep the mipmaps seamless across tile borders.
+vec4 SampleTiled(sampler2D t, vec2 uv, vec4 st) {
+  if (st == vec4(1.0, 1.0, 0.0, 0.0)) return texture(t, uv);
+  vec2 p = uv * st.xy + st.zw;
+  return textureGrad(t, fract(p), dFdx(p), dFdy(p));
+}
+)";
+
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec2 aUV2;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec3 vLocal;
+out vec2 vUV;
+out vec2 vUV2;
+out vec4 vColor;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorldPos = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  vLocal = aPosition;
+  vUV = aUV;
+  vUV2 = aUV2;
+  vColor = aColor;
+  gl_Position = uViewProj * world;
+}
+)";
+
+// Sun, sky ambient and up to four point lights on a surface, then fog; shared by the lit
+// surfaces and the planes.
+const char* kLighting = R"(
+vec3 ShadeSurface(vec3 albedo, vec3 normal, vec3 worldPos, float gloss) {
+  vec3 n = normalize(gl_FrontFacing ? normal : -normal);
+  vec3 toEye = normalize(uCameraPos.xyz - worldPos);
+  vec3 light = mix(uAmbientGround.rgb, uAmbientSky.rgb, n.y * 0.5 + 0.5);
+  vec3 specular = vec3(0.0);
+  if (uSunDir.w > 0.5) {
+    float ndl = max(dot(n, uSunDir.xyz), 0.0);
+    light += uSunColor.rgb * ndl;
+    vec3 h = normalize(uSunDir.xyz + toEye);
+    specular += uSunColor.rgb * pow(max(dot(n, h), 0.0), mix(8.0, 128.0, gloss)) * gloss * ndl;
+  }
+  int count = int(uSkyParams.w + 0.5);
+  for (int i = 0; i < 4; ++i) {
+    if (i >= count) break;
+    vec3 d = uPointPos[i].xyz - worldPos;
+    float dist = length(d);
+    float range = max(uPointPos[i].w, 1e-3);
+    float fall = clamp(1.0 - (dist * dist) / (range * range), 0.0, 1.0);
+    light += uPointColor[i].rgb * max(dot(n, d / max(dist, 1e-4)), 0.0) * fall * fall;
+  }
+  vec3 c = albedo * light + specular;
+  return mix(uFogColor.rgb, c, FogFactor(length(worldPos - uCameraPos.xyz)));
+}
+)";
+
+const char* kLitFragment = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+uniform vec4 _Color;
+uniform vec4 _TintColor;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_ST;
+uniform sampler2D _Decal;
+uniform float _Glossiness;
+out vec4 fragColor;
+void main() {
+  vec4 base = SampleTiled(_MainTex, vUV, _MainTex_ST) * _Color * vColor;
+  base.rgb *= _TintColor.rgb;
+  vec4 decal = texture(_Decal, vUV);
+  base.rgb = mix(base.rgb, decal.rgb, decal.a);
+  fragColor = vec4(ShadeSurface(base.rgb, vNormal, vWorldPos, _Glossiness), base.a);
+}
+)";
+
+// Planes: the paint (pattern × "_Color" × "_TintColor") covers the parts whose vertex alpha
+// is 1; the rest keep their vertex colour (glass, metal). The emblem in "_Decal" sits where
+// the second texture coordinates fall inside 0..1 (wing tops, fins).
+const char* kPlaneFragment = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUV;
+in vec2 vUV2;
+in vec4 vColor;
+uniform vec4 _Color;
+uniform vec4 _TintColor;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_ST;
+uniform sampler2D _Decal;
+uniform float _Glossiness;
+out vec4 fragColor;
+void main() {
+  vec3 paint = SampleTiled(_MainTex, vUV, _MainTex_ST).rgb * _Color.rgb * _TintColor.rgb;
+  vec3 albedo = mix(vColor.rgb, paint, vColor.a);
+  if (all(greaterThanEqual(vUV2, vec2(0.0))) && all(lessThanEqual(vUV2, vec2(1.0)))) {
+    vec4 decal = texture(_Decal, vUV2);
+    albedo = mix(albedo, decal.rgb, decal.a);
+  }
+  // Glass and metal shine more than paint.
+  float gloss = mix(0.8, _Glossiness, vColor.a);
+  fragColor = vec4(ShadeSurface(albedo, vNormal, vWorldPos, gloss), 1.0);
+}
+)";
+
+const char* kUnlitFragment = R"(
+in vec3 vWorldPos;
+in vec2 vUV;
+in vec4 vColor;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_ST;
+out vec4 fragColor;
+void main() {
+  vec4 c = SampleTiled(_MainTex, vUV, _MainTex_ST) * _Color * vColor;
+  fragColor = vec4(mix(uFogColor.rgb, c.rgb, FogFactor(length(vWorldPos - uCameraPos.xyz))), c.a);
+}
+)";
+
+// The fade sphere surrounds the viewer: plain colour, or a picture on a flat screen ahead of
+// the sphere's forward axis (its local +z), so instructions read the right way round.
+const char* kFadeFragment = R"(
+in vec3 vLocal;
+uniform vec4 _Color;
+uniform float _Alpha;
+uniform float _TexLerp;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_TexelSize;
+out vec4 fragColor;
+void main() {
+  vec3 d = normalize(vLocal);
+  vec3 c = _Color.rgb;
+  if (_TexLerp > 0.0 && d.z > 0.1) {
+    float aspect = _MainTex_TexelSize.z / max(_MainTex_TexelSize.w, 1.0);
+    const float halfWidth = 0.7;  // tan of 35 degrees: the picture spans 70 degrees across
+    vec2 p = d.xy / d.z;
+    vec2 uv = vec2(p.x / halfWidth, p.y * aspect / halfWidth) * 0.5 + 0.5;
+    if (all(greaterThanEqual(uv, vec2(0.0))) && all(lessThanEqual(uv, vec2(1.0))))
+      c = mix(c, texture(_MainTex, uv).rgb, clamp(_TexLerp, 0.0, 1.0));
+  }
+  fragColor = vec4(c, clamp(_Alpha, 0.0, 1.0));
+}
+)";
+
+// Lock-on marker on a quad: an outer circle and an inner square whose sizes follow the lock
+// progress ("_cTarget", "_sTarget": 6 while starting to lock, 10 at full lock) and which
+// pulse when their pulse value is 1.
+const char* kLockOnFragment = R"(
+in vec2 vUV;
+uniform float _cTarget;
+uniform float _cPulse;
+uniform vec4 _CircleColor;
+uniform float _sTarget;
+uniform float _sPulse;
+uniform vec4 _SquareColor;
+out vec4 fragColor;
+float Ring(float dist, float radius, float thickness) {
+  float w = max(fwidth(dist), 1e-4) * 1.5;
+  return 1.0 - smoothstep(thickness - w, thickness + w, abs(dist - radius));
+}
+void main() {
+  vec2 p = (vUV - 0.5) * 2.0;
+  float wave = 0.5 + 0.5 * sin(uSkyParams.z * 14.0);
+  float pc = clamp(_cPulse, 0.0, 1.0) * wave;
+  float ps = clamp(_sPulse, 0.0, 1.0) * wave;
+  float circle = Ring(length(p), clamp(_cTarget / 10.0, 0.0, 1.0) * 0.9, 0.06 + 0.05 * pc);
+  float square = Ring(max(abs(p.x), abs(p.y)), clamp(_sTarget / 10.0, 0.0, 1.0) * 0.55, 0.05 + 0.04 * ps);
+  float ac = circle * _CircleColor.a * (1.0 - 0.4 * pc);
+  float as = square * _SquareColor.a * (1.0 - 0.4 * ps);
+  float a = max(ac, as);
+  if (a <= 0.0) discard;
+  vec3 rgb = (_CircleColor.rgb * ac + _SquareColor.rgb * as) / max(ac + as, 1e-4);
+  fragColor = vec4(rgb, a);
+}
+)";
+
+// A bar filled from the left up to "_Progress" (0..1), the rest dimmed.
+const char* kProgressFragment = R"(
+in vec2 vUV;
+in vec4 vColor;
+uniform float _Progress;
+uniform vec4 _Color;
+out vec4 fragColor;
+void main() {
+  vec4 empty = vec4(_Color.rgb * 0.35, _Color.a * 0.45);
+  fragColor = mix(empty, _Color, vUV.x <= _Progress ? 1.0 : 0.0) * vColor;
+}
+)";
+
+// Particles, trails and UI quads: positions already in world (or screen) space.
+const char* kStreamVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uTransform;
+out vec3 vWorldPos;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+  vWorldPos = aPosition;
+  vUV = aUV;
+  vColor = aColor;
+  gl_Position = uTransform * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kParticleFragment = R"(
+in vec3 vWorldPos;
+in vec2 vUV;
+in vec4 vColor;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform float _Soft;
+out vec4 fragColor;
+void main() {
+  vec4 c = texture(_MainTex, vUV) * vColor * _Color;
+  float r = length(vUV * 2.0 - 1.0);
+  c.a *= mix(1.0, 1.0 - smoothstep(0.2, 1.0, r), clamp(_Soft, 0.0, 1.0));
+  float f = FogFactor(length(vWorldPos - uCameraPos.xyz));
+#ifdef ADDITIVE
+  fragColor = vec4(c.rgb * c.a * f, 1.0);
+#else
+  fragColor = vec4(mix(uFogColor.rgb, c.rgb, f), c.a);
+#endif
+}
+)";
+
+const char* kFullScreenVertex = R"(
+out vec2 vNdc;
+out vec2 vUV;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vNdc = p;
+  vUV = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 1.0, 1.0);  // on the far plane
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec2 vNdc;
+out vec4 fragColor;
+void main() {
+  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uCameraPos.xyz);
+  float h = dir.y;
+  vec3 c = h >= 0.0 ? mix(uSkyHorizon.rgb, uSkyTop.rgb, pow(clamp(h, 0.0, 1.0), 0.5))
+                    : mix(uSkyHorizon.rgb, uSkyGround.rgb, pow(clamp(-h, 0.0, 1.0), 0.4));
+  if (uFogParams.x > 0.5) c = mix(c, uFogColor.rgb, pow(1.0 - abs(h), 10.0) * 0.85);
+  if (uSunDir.w > 0.5) {
+    float s = max(dot(dir, uSunDir.xyz), 0.0);
+    float disc = smoothstep(uSkyParams.x, mix(uSkyParams.x, 1.0, 0.3), s);
+    vec3 sun = uSunColor.rgb / max(max(uSunColor.r, max(uSunColor.g, uSunColor.b)), 1e-3);
+    c += sun * (pow(s, 600.0) * 0.5 + pow(s, 12.0) * 0.12);
+    c = mix(c, vec3(1.0, 0.98, 0.9), disc);
+  }
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUV) * vColor; }
+)";
+
+// Blend 0 shows the frame as drawn, 1 the full damage look: desaturated, red, dark edges.
+const char* kGradingFragment = R"(
+in vec2 vUV;
+uniform sampler2D uScene;
+uniform float uBlend;
+out vec4 fragColor;
+void main() {
+  vec3 c = texture(uScene, vUV).rgb;
+  float l = dot(c, vec3(0.299, 0.587, 0.114));
+  vec3 graded = vec3(l * 1.3 + 0.1, l * 0.38, l * 0.32);
+  float edge = smoothstep(0.3, 0.8, length(vUV - 0.5));
+  graded = mix(graded, vec3(0.35, 0.0, 0.0), edge * 0.6);
+  fragColor = vec4(mix(c, graded, clamp(uBlend, 0.0, 1.0)), 1.0);
+}
+)";
+
+ShaderProperty Prop(std::string name, ShaderPropertyType type, Vector4 value,
+                    DefaultTexture texture = DefaultTexture::White) {
+  int id = Shader::PropertyToID(name);
+  return ShaderProperty{std::move(name), id, type, value, texture};
+}
+ShaderProperty Float(std::string name, float v) { return Prop(std::move(name), ShaderPropertyType::Float, {v, 0, 0, 0}); }
+ShaderProperty Colour(std::string name, Color c) { return Prop(std::move(name), ShaderPropertyType::Color, c.ToVector()); }
+ShaderProperty Tiling(std::string name) { return Prop(std::move(name), ShaderPropertyType::Vector, {1, 1, 0, 0}); }
+ShaderProperty Tex(std::string name, DefaultTexture t = DefaultTexture::White) {
+  return Prop(std::move(name), ShaderPropertyType::Texture, {0, 0, 0, 0}, t);
+}
+
+struct Library {
+  std::vector<std::unique_ptr<Shader>> owned;
+  std::vector<const Shader*> all;
+
+  // `defines` go right after the version line, where GLSL wants them.
+  Shader& Add(std::string name, const char* vertex, const std::string& fragment, const char* defines = "") {
+    auto s = std::make_unique<Shader>();
+    s->name = std::move(name);
+    s->index = static_cast<int>(owned.size());
+    s->vertexSource = std::string(kVersion) + defines + kCommon + vertex;
+    s->fragmentSource = std::string(kVersion) + defines + kCommon + kFragmentCommon + fragment;
+    all.push_back(s.get());
+    owned.push_back(std::move(s));
+    return *owned.back();
+  }
+
+  Library() {
+    Shader& lit = Add("Contrail/Lit", kMeshVertex, std::string(kLighting) + kLitFragment);
+    lit.properties = {Colour("_Color", Color::White()), Colour("_TintColor", Color::White()), Tex("_MainTex"),
+                      Tiling("_MainTex_ST"), Tex("_Decal", DefaultTexture::Clear), Float("_Glossiness", 0.3f)};
+
+    Shader& plane = Add("Contrail/Plane", kMeshVertex, std::string(kLighting) + kPlaneFragment);
+    plane.properties = lit.properties;
+
+    Shader& unlit = Add("Contrail/Unlit", kMeshVertex, kUnlitFragment);
+    unlit.properties = {Colour("_Color", Color::White()), Tex("_MainTex"), Tiling("_MainTex_ST")};
+
+    Shader& clear = Add("Contrail/UnlitTransparent", kMeshVertex, kUnlitFragment);
+    clear.properties = unlit.properties;
+    Transparent(clear, BlendMode::Alpha);
+
+    Shader& fade = Add("Contrail/Fade", kMeshVertex, kFadeFragment);
+    fade.properties = {Colour("_Color", Color::Black()), Float("_Alpha", 0.0f), Float("_TexLerp", 0.0f),
+                       Tex("_MainTex", DefaultTexture::Black)};
+    Transparent(fade, BlendMode::Alpha);
+    fade.renderQueue = RenderQueue::Overlay;
+    fade.depthTest = false;
+
+    Shader& lockOn = Add("Contrail/LockOn", kMeshVertex, kLockOnFragment);
+    lockOn.properties = {Float("_cTarget", 6.0f), Float("_cPulse", 0.0f), Colour("_CircleColor", Color::Yellow()),
+                         Float("_sTarget", 6.0f), Float("_sPulse", 0.0f), Colour("_SquareColor", Color::Yellow())};
+    Transparent(lockOn, BlendMode::Alpha);
+
+    Shader& progress = Add("Contrail/Progress", kMeshVertex, kProgressFragment);
+    progress.properties = {Float("_Progress", 0.0f), Colour("_Color", Color::White())};
+    Transparent(progress, BlendMode::Alpha);
+
+    Shader& particles = Add("Contrail/Particles", kStreamVertex, kParticleFragment);
+    particles.properties = {Colour("_Color", Color::White()), Tex("_MainTex"), Float("_Soft", 1.0f)};
+    Transparent(particles, BlendMode::Alpha);
+
+    Shader& additive = Add("Contrail/ParticlesAdditive", kStreamVertex, kParticleFragment, "#define ADDITIVE\n");
+    additive.properties = particles.properties;
+    Transparent(additive, BlendMode::Additive);
+
+    Shader& sky = Add("Hidden/Sky", kFullScreenVertex, kSkyFragment);
+    sky.renderQueue = RenderQueue::Background;
+    sky.depthWrite = false;
+    sky.cull = CullMode::Off;
+
+    Shader& ui = Add("Hidden/UI", kStreamVertex, kUiFragment);
+    Transparent(ui, BlendMode::Alpha);
+
+    Shader& grading = Add("Hidden/ColorGrading", kFullScreenVertex, kGradingFragment);
+    grading.depthTest = false;
+    grading.depthWrite = false;
+    grading.cull = CullMode::Off;
+  }
+
+  static void Transparent(Shader& s, BlendMode blend) {
+    s.renderQueue = RenderQueue::Transparent;
+    s.blend = blend;
+    s.depthWrite = false;
+    s.cull = CullMode::Off;
+  }
+};
+
+Library& Shaders() {
+  static Library library;
+  return library;
+}
+
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+struct PropertyNames {
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> ids;
+  std::vector<std::string> names;
+};
+PropertyNames& Names() {
+  static PropertyNames names;
+  return names;
+}
+}  // namespace
+
+const Shader* Shader::Find(std::string_view name) {
+  for (const Shader* s : Shaders().all)
+    if (s->name == name) return s;
+  Debug::LogError("Unknown shader '" + std::string(name) + "'");
+  return nullptr;
+}
+
+const std::vector<const Shader*>& Shader::All() { return Shaders().all; }
+
+int Shader::PropertyToID(std::string_view name) {
+  auto& n = Names();
+  if (auto it = n.ids.find(name); it != n.ids.end()) return it->second;
+  int id = static_cast<int>(n.names.size());
+  n.names.emplace_back(name);
+  n.ids.emplace(std::string(name), id);
+  return id;
+}
+
+const std::string& Shader::PropertyName(int id) {
+  static const std::string none;
+  auto& n = Names();
+  return id >= 0 && static_cast<size_t>(id) < n.names.size() ? n.names[static_cast<size_t>(id)] : none;
+}
+
+const ShaderProperty* Shader::FindProperty(int id) const {
+  for (const auto& p : properties)
+    if (p.id == id) return &p;
+  return nullptr;
+}

@@ -1,0 +1,76 @@
+// Runs every tween, once per frame after the routines, on engine time.
+//
+// Timing: a tween made at engine time t with delay d and duration D starts (reads its start
+// value) in the first frame whose time reaches t + d and sets its exact end value, then fires
+// its completion, in the first frame whose time reaches t + d + D: the same frame in which a
+// WaitForSeconds(d + D) started alongside it resumes. So a tween made during a frame, before
+// that frame's advance (in Update or a routine), gets its first value in that advance with no
+// time elapsed; one made in a completion callback joins the advance that is running; and a
+// zero duration sets the end value at the next advance. Time is kept in double seconds per tween, so frames shorter
+// than a millisecond and durations of any length count in full.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/tween/Tween.h"
+
+class Object;
+
+// What a tween animates: reads its start value, writes the value for a progress, and
+// writes its exact end value.
+class TweenChannel {
+ public:
+  virtual ~TweenChannel() = default;
+  virtual void Begin() = 0;                           // when the delay is over
+  virtual void Apply(float progress, Ease ease) = 0;  // progress 0..1 of the duration
+  virtual void Finish(bool begun) = 0;                // the end; `begun`: Begin has run
+};
+
+class TweenManager : public EngineSystem {
+ public:
+  TweenManager();
+  ~TweenManager() override;
+  TweenManager(const TweenManager&) = delete;
+  TweenManager& operator=(const TweenManager&) = delete;
+
+  // The most recently made manager that still exists, or none.
+  static TweenManager* Current();
+
+  // Starts a tween bound to `owner` (none: bound to nothing): it stops, without touching its
+  // target again, as soon as Destroy has been called on the owner.
+  Tween Start(Object* owner, std::unique_ptr<TweenChannel> channel, float duration, Ease ease);
+
+  bool IsActive(const Tween& tween) const;
+  void Kill(const Tween& tween, bool complete);
+  void SetDelay(const Tween& tween, float seconds);
+  void SetOnComplete(const Tween& tween, std::function<void()> callback);
+  // Kills every tween bound to `owner` that exists when called (not those its completion
+  // callbacks start).
+  void Kill(const Object* owner, bool complete);
+  bool IsTweening(const Object* owner) const;
+  size_t activeCount() const;
+
+  void AfterRoutines(float dt) override;
+
+ private:
+  struct Record;
+  Record* Find(const Tween& tween) const;
+  bool TargetAlive(const Record& r) const;
+  void Update(Record& r, float dt);
+  void Complete(Record& r);
+  void Retire(Record& r);
+  void Reclaim();
+
+  std::vector<std::unique_ptr<Record>> slots_;  // records never move: callbacks may add more
+  std::vector<uint32_t> order_;                 // slots in use, in creation order
+  std::vector<uint32_t> free_;                  // reclaimed slots
+  std::vector<uint32_t> reclaimed_;             // scratch for Reclaim
+  uint32_t serial_;
+  int depth_ = 0;        // > 0 while tween code or user callbacks run: slots are not reclaimed
+  bool retired_ = false;  // some slot in order_ waits to be reclaimed
+  TweenManager* previous_ = nullptr;
+};
