@@ -26,6 +26,7 @@
 #include "platform/ui/Text.h"
 #include "platform/xr/VrRuntime.h"
 #include "ui/BattleHudUI.h"
+#include "ui/SkillGauge.h"
 #include "ui/UiEffect.h"
 
 namespace {
@@ -191,6 +192,25 @@ void BuildWeapon(GameObject* root, HudUI::WeaponButton& weapon, const std::strin
   weapon.fillBar = bar;
 }
 
+// Over the skill button's place: the skill's state in a word, a bar, and its icon dimmed
+// while it charges (the button covers it once the skill is earned).
+void BuildSkillGauge(GameObject* root, float x) {
+  GameObject* gauge = Element(root, "Skill Gauge", {0.5f, 0}, {112, 136}, {x, 24});
+  auto* g = gauge->AddComponent<SkillGauge>();
+  GameObject* iconObject = Element(gauge, "Skill Gauge Icon", {0.5f, 1}, {64, 64}, {0, -24});
+  g->icon = Picture(iconObject, Sprite("icon/skill_kestrel"), kFigure);
+  GameObject* track = Element(gauge, "Skill Gauge Track", {0.5f, 1}, {88, 8}, {0, 8});
+  Picture(track, nullptr, {0, 0, 0, 0.7f});
+  GameObject* fill = Element(track, "Skill Gauge Bar", {0.5f, 0.5f}, {84, 4});
+  Image* bar = Picture(fill, nullptr, kGaze);
+  bar->type = ImageType::Filled;
+  bar->fillMethod = FillMethod::Horizontal;
+  bar->fillAmount = 0;
+  g->bar = bar;
+  GameObject* labelObject = Element(gauge, "Skill Gauge Label", {0.5f, 1}, {160, 26}, {0, 36});
+  g->label = Figure(labelObject, "Skill Gauge Text", "", 20, TextAnchor::MiddleCenter);
+}
+
 void BuildScore(GameObject* board, BattleHudUI::Score& score, const std::string& name, float anchorX, const Color& side) {
   GameObject* half = Element(board, name, {anchorX, 0.5f}, {140, 64});
   GameObject* stripe = Element(half, name + " Stripe", {anchorX, 0.5f}, {6, 48}, {anchorX < 0.5f ? 10.0f : -10.0f, 0});
@@ -226,6 +246,7 @@ GameObject* BuildBattleHud() {
 
   BuildWeapon(root, hud->mainWeapon, "Main Weapon", -128, "icon/gun");
   BuildWeapon(root, hud->secondWeapon, "Second Weapon", 0, "icon/missile");
+  BuildSkillGauge(root, 128);
   BuildWeapon(root, hud->skillWeapon, "Skill Weapon", 128, "icon/skill_kestrel");
 
   GameObject* board = Plate(root, "Scoreboard", {0.5f, 1}, {300, 72}, {0, -20});
