@@ -18,6 +18,8 @@ Routine SkillScript_TitaniumArmor::SkillMain() {
     if (StepRunning()) {
       ++pointsAdded;
       ++d->currARM;
+      // The player sees the plates pile up rather than at the next hit.
+      if (d->updateHudDisplays) d->UpdateStatDisplays();
       SetPhase(RunPhase::hold, static_cast<float>(pointsAdded) / static_cast<float>(armorGain));
     }
     co_await NextFrame();

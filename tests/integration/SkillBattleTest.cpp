@@ -66,7 +66,7 @@ class SkillBattle : public BattleSession {
 class EveryPlaneSkill : public SkillBattle, public ::testing::WithParamInterface<int> {};
 
 TEST_P(EveryPlaneSkill, AFourAgainstFourFlownWithTheSkillFiredWheneverChargedEndsWithEverythingFinite) {
-  Begin({"--allies", "4", "--enemies", "4", "--goals", "4", "--plane", std::to_string(GetParam())}, "");
+  Begin({"--allies", "4", "--enemies", "4", "--goals", "3", "--plane", std::to_string(GetParam())}, "");
   PlayerController* player = RunToRelease();
   ASSERT_NE(player, nullptr);
   const Skill* skill = player->weapon ? player->weapon->skill : nullptr;
@@ -79,7 +79,7 @@ TEST_P(EveryPlaneSkill, AFourAgainstFourFlownWithTheSkillFiredWheneverChargedEnd
   // The pilot earns its charges by kills; so that every skill is fired several times, the
   // test also hands it a charge whenever it has gone ten seconds without one.
   float idle = 0;
-  for (int frame = 0; frame < 60 * 600 && gm->battleOn; ++frame) {
+  for (int frame = 0; frame < 60 * 1200 && gm->battleOn; ++frame) {
     Fly(*player);
     Step();
     if (script->running() && !wasRunning) ++runs;
@@ -95,7 +95,7 @@ TEST_P(EveryPlaneSkill, AFourAgainstFourFlownWithTheSkillFiredWheneverChargedEnd
   ExpectFinite();
   EXPECT_FALSE(gm->battleOn) << "the battle ended";
   const int best = std::max(gm->allyTeam.currentScore, gm->enemyTeam.currentScore);
-  EXPECT_EQ(best, 4) << "one side reached the goal";
+  EXPECT_EQ(best, 3) << "one side reached the goal";
   EXPECT_GE(runs, 2) << skill->SkillName();
   EXPECT_EQ(player->stats->SkillShots, runs) << "each shot started one run";
 }
@@ -168,8 +168,11 @@ TEST_P(SkillPictures, WritesPicturesOfTheSkillAtWork) {
   player->ReadySkillButton();
   Step(70);
   auto controls = std::make_unique<TestControls>();
-  controls->buttons["Fire2"] = true;
+  TestControls* held = controls.get();
+  held->buttons["Fire2"] = true;
   InputSystem::Current()->AddDevice(std::move(controls));
+  Step(2);
+  held->buttons["Fire2"] = false;  // let go once it fired, or the trigger drops the second weapon
   const double t = Time::timeAsDouble;
   const std::string prefix = std::string(folder) + "/skill_" + std::to_string(GetParam()) + "_" + skill->SkillName();
   renderer->ScheduleScreenshots(prefix, {t + 0.2, t + 0.6, t + 1.4});

@@ -110,25 +110,26 @@ GameObject* Shimmer() {
   return root;
 }
 
-// A jump's ends: a blue-white flash and a ring of sparks hanging where the plane was.
+// A jump's ends: a blue-white flash and a ring of sparks hanging where the plane was, large
+// enough to read from the chase camera as the plane leaves it behind.
 GameObject* JumpFlash() {
   GameObject* root = GameObject::Create("fx/skill_jump_flash");
-  Add(root, {.loop = false, .duration = 0.1f, .bursts = {{0, 2}}, .lifetime = 0.35f, .startSize = 10, .endSize = 16,
+  Add(root, {.loop = false, .duration = 0.1f, .bursts = {{0, 2}}, .lifetime = 0.6f, .startSize = 16, .endSize = 26,
              .startColor = {0.75f, 0.9f, 1, 1}, .endColor = {0.4f, 0.6f, 1, 0}, .radius = 0.1f,
              .space = ParticleSimulationSpace::World, .maxParticles = 2, .material = EffectMaterials::Glow()});
-  Part(root, "Ring", {.loop = false, .duration = 0.1f, .bursts = {{0, 36}}, .lifetime = 0.6f, .speed = 14,
-                      .startSize = 0.6f, .endSize = 0.1f, .startColor = {0.8f, 0.95f, 1, 1},
+  Part(root, "Ring", {.loop = false, .duration = 0.1f, .bursts = {{0, 48}}, .lifetime = 0.9f, .speed = 18,
+                      .startSize = 1.0f, .endSize = 0.2f, .startColor = {0.8f, 0.95f, 1, 1},
                       .endColor = {0.5f, 0.7f, 1, 0}, .radius = 1, .space = ParticleSimulationSpace::World,
-                      .maxParticles = 36, .material = EffectMaterials::Spark()});
+                      .maxParticles = 48, .material = EffectMaterials::Spark()});
   return root;
 }
 
 // Armour piling on: steel-grey flakes rushing in to the hull from all round, with glints.
 GameObject* ArmorPlates() {
   GameObject* root = GameObject::Create("fx/skill_armor_plates");
-  Add(root, {.rate = 60, .lifetime = 0.45f, .speed = -12, .startSize = 1.1f, .endSize = 0.5f,
-             .startColor = {0.75f, 0.78f, 0.82f, 1}, .endColor = {0.55f, 0.58f, 0.62f, 0.6f}, .radius = 6,
-             .maxParticles = 40, .material = EffectMaterials::Smoke()});
+  Add(root, {.rate = 100, .lifetime = 0.45f, .speed = -12, .startSize = 1.6f, .endSize = 0.7f,
+             .startColor = {0.85f, 0.88f, 0.92f, 1}, .endColor = {0.6f, 0.63f, 0.68f, 0.7f}, .radius = 6,
+             .maxParticles = 60, .material = EffectMaterials::Smoke()});
   Part(root, "Glints", {.rate = 25, .lifetime = 0.3f, .startSize = 0.9f, .endSize = 0.1f, .startColor = {1, 1, 1, 1},
                         .endColor = {0.8f, 0.9f, 1, 0}, .radius = 3, .maxParticles = 12,
                         .material = EffectMaterials::Spark()});
