@@ -7,6 +7,7 @@
 #include "content/pictures/Pictures.h"
 #include "content/scenes/ArenaScenes.h"
 #include "content/scenes/BattleArena.h"
+#include "content/scenes/HangarSet.h"
 #include "content/scenes/MainMenuScene.h"
 #include "content/scenes/StartupScene.h"
 #include "content/templates/CatalogueAssets.h"
@@ -31,6 +32,7 @@ void RegisterContent() {
   RegisterUiTestScene();
   RegisterStartupScene();
   RegisterMainMenuScene();
+  RegisterHangarSet();
   RegisterRadarTemplate();
   RegisterPauseMenuTemplate();
   RegisterBattleContent();
