@@ -12,6 +12,7 @@
 #include "content/scenes/StartupScene.h"
 #include "content/templates/CatalogueAssets.h"
 #include "content/templates/Effects.h"
+#include "content/templates/HangarPage.h"
 #include "content/templates/PauseMenuTemplate.h"
 #include "content/templates/ProjectileTemplates.h"
 #include "content/templates/RadarTemplate.h"
@@ -33,6 +34,7 @@ void RegisterContent() {
   RegisterStartupScene();
   RegisterMainMenuScene();
   RegisterHangarSet();
+  RegisterHangarPage();
   RegisterRadarTemplate();
   RegisterPauseMenuTemplate();
   RegisterBattleContent();

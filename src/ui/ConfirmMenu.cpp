@@ -135,16 +135,18 @@ void ConfirmMenu::DoConfirm() {
     case UnlockItemType::plane: ConfirmPlane(unlockItem); break;
     case UnlockItemType::team: ConfirmTeam(unlockItem); break;
     case UnlockItemType::decal:
-      if (gm) gm->SpendCoins(unlockCost);
-      ConfirmDecal(unlockItem);
-      break;
     case UnlockItemType::paintjob:
-      if (gm) gm->SpendCoins(unlockCost);
-      ConfirmPaintJob(unlockItem);
-      break;
     case UnlockItemType::paintcolor:
-      if (gm) gm->SpendCoins(unlockCost);
-      ConfirmPaintColor(unlockItem);
+      // Nothing is handed over unpaid: a total that no longer covers the price keeps the item
+      // locked (the selector takes its locked look back).
+      if (!gm || !gm->SpendCoins(unlockCost)) {
+        if (button) button->SetLabelColor(true);
+        ClearUnlockItem();
+        return;
+      }
+      if (unlockItemType == UnlockItemType::decal) ConfirmDecal(unlockItem);
+      else if (unlockItemType == UnlockItemType::paintjob) ConfirmPaintJob(unlockItem);
+      else ConfirmPaintColor(unlockItem);
       break;
     case UnlockItemType::none: return;
   }
