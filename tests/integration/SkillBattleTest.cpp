@@ -171,8 +171,8 @@ TEST_P(SkillPictures, WritesPicturesOfTheSkillAtWork) {
   TestControls* held = controls.get();
   held->buttons["Fire2"] = true;
   InputSystem::Current()->AddDevice(std::move(controls));
-  Step(2);
-  held->buttons["Fire2"] = false;  // let go once it fired, or the trigger drops the second weapon
+  StepUntil([&] { return player->stats->SkillShots > 0; }, 1);
+  held->buttons["Fire2"] = false;  // let go once it fired, or the held trigger fires the second weapon
   const double t = Time::timeAsDouble;
   const std::string prefix = std::string(folder) + "/skill_" + std::to_string(GetParam()) + "_" + skill->SkillName();
   renderer->ScheduleScreenshots(prefix, {t + 0.2, t + 0.6, t + 1.4});
