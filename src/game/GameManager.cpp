@@ -42,7 +42,7 @@ void GameManager::ResetStatics() {
   globalAiSteeringDelay = 4;
 }
 
-const char* ToString(GameManager::GameplayMode mode) {
+const char* ToString(GameplayMode mode) {
   switch (mode) {
     case GameManager::GameplayMode::mouse: return "mouse";
     case GameManager::GameplayMode::gamepad: return "gamepad";

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "game/GameplayMode.h"
+#include "game/PlayerScoring.h"
+#include "game/ResultsPage.h"
+#include "game/Team.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/core/SceneManager.h"
@@ -21,39 +25,13 @@ class PlaneManager;
 class Template;
 class Transform;
 
-// What the match flow needs of the player's statistics, a component on the player's plane.
-class PlayerScoring {
- public:
-  virtual void AddScore(int score) = 0;
-  virtual void Reset() = 0;
-
- protected:
-  ~PlayerScoring() = default;
-};
-
-// What the match flow needs of the results page: the HUD's pause menu implements it.
-class ResultsPage {
- public:
-  virtual void SetVictory(bool victory) = 0;
-  virtual void ShowResults() = 0;
-
- protected:
-  ~ResultsPage() = default;
-};
-
 class GameManager : public Behaviour {
  public:
-  enum class GameplayMode : int32_t { mouse = 0, gamepad = 1, touch = 2, vr = 3, gearVR = 4 };
+  using GameplayMode = ::GameplayMode;
   enum class MatchType : int32_t { Battle = 0, Race = 1 };
   using GameplayModeChanged = Event<GameplayMode>;
 
-  // One side of a battle.
-  struct Team {
-    int currentScore = 0;  // kills scored in the current battle
-    int decalIndex = 0;    // index in decalInventory of the side's emblem
-    Color paintColor = Color::White();
-    std::vector<Ref<PlaneManager>> planes;  // the ally array holds the player at index 0
-  };
+  using Team = ::Team;
 
   // The battle to be played; edited by the menus.
   struct BattleSetup {
@@ -244,4 +222,3 @@ class GameManager : public Behaviour {
   bool isDuplicate_ = false;
 };
 
-const char* ToString(GameManager::GameplayMode mode);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/GameManager.h"
 #include "game/OverlaySphere.h"
 #include "plane/FlightSystem.h"
 #include "plane/FlightView.h"

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "game/ArenaManager.h"
+#include "game/GameManager.h"
 #include "game/OverlaySphere.h"
 #include "plane/PlayerStats.h"
 #include "platform/input/Input.h"

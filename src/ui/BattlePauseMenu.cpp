@@ -1,5 +1,6 @@
 #include "ui/BattlePauseMenu.h"
 
+#include "game/GameManager.h"
 #include "input/VR_ButtonDecorator.h"
 #include "plane/PlaneManager.h"
 #include "plane/PlayerStats.h"
@@ -8,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Text.h"
+#include "ui/HudUI.h"
 #include "ui/RewardItem.h"
 
 void BattlePauseMenu::AddListeners() {

@@ -3,6 +3,7 @@
 #include "plane/PlayerController.h"
 #include "plane/PlayerStats.h"
 #include "skills/Skill.h"
+#include "ui/HudUI.h"
 #include "weapons/WeaponLauncher.h"
 
 namespace {

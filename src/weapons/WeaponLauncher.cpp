@@ -11,6 +11,7 @@
 #include "platform/math/Random.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
+#include "ui/HudUI.h"
 #include "weapons/Damage.h"
 #include "weapons/KorvelObjectPool.h"
 #include "weapons/KorvelObjectPoolObject.h"
