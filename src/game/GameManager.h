@@ -119,6 +119,9 @@ class GameManager : public Behaviour {
   bool ActiveGamepadInput() const;
   void SetupVR();
   void DetectGamepad();
+  // Reads the joystick list again when a controller was attached or removed: a removed last
+  // gamepad drops the gamepad mode at once; an attached one is taken up when it is used.
+  void WatchJoysticks();
   void NewLevelLoaded(const Scene& scene);
   void AdvanceTime();
   void ResetTime();
@@ -203,7 +206,9 @@ class GameManager : public Behaviour {
   void CheckForUnlocks();
   void UnlockEverything();
   void CountCurrency();
-  void SpendCoins(int coins);
+  // Pays `coins` from the total and stores it; a price the total does not cover (or a
+  // negative one) is refused and changes nothing.
+  bool SpendCoins(int coins);
   bool NextDayLogin() const;
   void SetCurrentDay();
   // Set when the catalogue could not be loaded: the run cannot go on and says why.
@@ -220,5 +225,6 @@ class GameManager : public Behaviour {
   Routine DispatchAfterLoad();
   Event<const Scene&>::Token sceneHook_ = 0;
   bool isDuplicate_ = false;
+  uint32_t joystickListVersion_ = 0;        // the engine's joystick list version last read
 };
 

@@ -221,9 +221,13 @@ void GameManager::CountCurrency() {
   SaveCurrency();
 }
 
-void GameManager::SpendCoins(int coins) {
+bool GameManager::SpendCoins(int coins) {
+  // A purchase the total cannot pay is refused here too, whatever the caller checked: the
+  // total never goes below zero.
+  if (coins < 0 || coins > coinsCount) return false;
   coinsCount -= coins;
   SaveCurrency();
+  return true;
 }
 
 void GameManager::UpdateStatsOnLoad() {
@@ -383,10 +387,15 @@ void GameManager::CheckForUnlocks() {}
 // --- the day ----------------------------------------------------------------------------------
 
 bool GameManager::NextDayLogin() const {
+  // A day is new only when today comes after the stored day: year, then month, then day. A
+  // clock set back (stored 20 May, today 25 April) pays nothing until the stored day passes.
   const Application::CalendarDate today = Application::LocalDate();
-  if (SecurePrefs::GetInt("PreviousYear") < today.year) return true;
-  if (SecurePrefs::GetInt("PreviousMonth") < today.month) return true;
-  return SecurePrefs::GetInt("PreviousDay") < today.day;
+  const int year = SecurePrefs::GetInt("PreviousYear");
+  const int month = SecurePrefs::GetInt("PreviousMonth");
+  const int day = SecurePrefs::GetInt("PreviousDay");
+  if (year != today.year) return year < today.year;
+  if (month != today.month) return month < today.month;
+  return day < today.day;
 }
 
 void GameManager::SetCurrentDay() {

@@ -60,7 +60,9 @@ void BattlePauseMenu::SetVictory(bool victory) {
 BattlePauseMenu::Rewards BattlePauseMenu::ComputeRewards(bool isVictory, int enemies, int kills, int hits, int shots) {
   Rewards r;
   r.medals = kills / 2 + (isVictory ? 2 : 1);
-  const int accuracyBonus = shots > 0 ? 10 * (hits / shots) : 0;
+  // Ten times the share of shots that hit, rounded down: one hit in four gives 2, every shot
+  // a hit gives 10. (Dividing first would pay nothing short of perfect aim.)
+  const int accuracyBonus = shots > 0 ? 10 * hits / shots : 0;
   r.coins = (isVictory ? enemies : enemies / 2) + accuracyBonus;
   return r;
 }
