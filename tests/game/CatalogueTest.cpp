@@ -171,6 +171,21 @@ TEST_F(CatalogueTest, BrokenFilesStopTheLoadWithAMessageNamingTheFileAndField) {
        "field \"speedStat\" must be a whole number"},
       {"bad colour", "PaintColors/05_graphite.json", [](json& j) { j["color"] = json::array({0.2, 0.2}); }, nullptr,
        "field \"color\" must be a colour"},
+      {"colour component above 1", "PaintColors/05_graphite.json",
+       [](json& j) { j["color"] = json::array({0.2, 1.5, 0.2}); }, nullptr,
+       "field \"color\" must be a colour [r, g, b] or [r, g, b, a] with numbers 0..1"},
+      {"negative alpha", "PaintColors/05_graphite.json", [](json& j) { j["color"] = json::array({0.2, 0.2, 0.2, -1}); },
+       nullptr, "field \"color\" must be a colour"},
+      // Too big for 32 bits: read as 0 the error named another file, a cost wrapped negative.
+      {"ID beyond 32 bits", "Planes/01_bulwark.json", [](json& j) { j["planeID"] = 4294967296; }, nullptr,
+       "field \"planeID\" must be a whole number of 0 or more"},
+      {"cost beyond 32 bits", "PaintColors/02_cobalt_blue.json", [](json& j) { j["cost"] = 3000000000; }, nullptr,
+       "field \"cost\" must be a whole number of 0 or more"},
+      {"negative cost", "Teams/01_crimson_wing.json", [](json& j) { j["cost"] = -5; }, nullptr,
+       "field \"cost\" must be a whole number of 0 or more"},
+      {"paint job list beyond 32 bits", "Planes/01_bulwark.json",
+       [](json& j) { j["paintJobs"].push_back(uint64_t{1} << 40); }, nullptr,
+       "field \"paintJobs\" must be a list of whole numbers of 0 or more"},
       {"unknown material", "PaintJobs/30_bulwark_checkers.json", [](json& j) { j["material"] = "paint/nope"; },
        nullptr, "field \"material\" names no material \"paint/nope\""},
       {"unknown picture", "Planes/03_heron.json", [](json& j) { j["thumbnail"] = "thumb/nope"; }, nullptr,
@@ -230,6 +245,16 @@ TEST_F(CatalogueTest, AMissingFolderIsNamed) {
   std::string error;
   EXPECT_FALSE(Catalogue::Load(root.string(), nullptr, out, error));
   EXPECT_EQ(error, (root / "Decals").string() + ": the folder is missing");
+}
+
+// A battle needs a team for each side, a plane for each team: an empty folder is as broken
+// as a missing one.
+TEST_F(CatalogueTest, AnEmptyFolderIsNamed) {
+  for (const auto& entry : fs::directory_iterator(root / "Teams")) fs::remove(entry.path());
+  CatalogueArrays out;
+  std::string error;
+  EXPECT_FALSE(Catalogue::Load(root.string(), nullptr, out, error));
+  EXPECT_EQ(error, (root / "Teams").string() + ": the folder holds no records");
 }
 
 // The look-ups read the single manager's arrays.
