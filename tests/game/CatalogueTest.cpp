@@ -64,8 +64,8 @@ TEST_F(CatalogueTest, TheShippedCatalogueHoldsWhatTheFirstRunAndTheDefaultBattle
   CatalogueArrays a;
   std::string error;
   ASSERT_TRUE(Catalogue::Load(Catalogue::DefaultRoot(), nullptr, a, error)) << error;
-  EXPECT_EQ(a.planes.size(), 4u);
-  EXPECT_EQ(a.paintJobs.size(), 12u);
+  EXPECT_EQ(a.planes.size(), 8u);
+  EXPECT_EQ(a.paintJobs.size(), 24u);
   EXPECT_EQ(a.paintColors.size(), 8u);
   EXPECT_EQ(a.decals.size(), 8u);
   EXPECT_EQ(a.teams.size(), 4u);
@@ -141,11 +141,11 @@ TEST_F(CatalogueTest, OwnershipIsAskedForEveryRecordInLoadOrderWithItsPrefixAndS
   CatalogueArrays a;
   std::string error;
   ASSERT_TRUE(Catalogue::Load(root.string(), owned, a, error)) << error;
-  ASSERT_EQ(asked.size(), 12u + 4u + 8u + 4u + 8u);
+  ASSERT_EQ(asked.size(), 24u + 8u + 8u + 4u + 8u);
   EXPECT_EQ(asked.front(), "pj_25@3");
-  EXPECT_EQ(asked[12], "p_0@4");
-  EXPECT_EQ(asked[16], "pc_0@3");
-  EXPECT_EQ(asked[24], "t_2@3");
+  EXPECT_EQ(asked[24], "p_0@4");
+  EXPECT_EQ(asked[32], "pc_0@3");
+  EXPECT_EQ(asked[40], "t_2@3");
   EXPECT_EQ(asked.back(), "d_7@3");
   for (const PaintColorConfig* c : a.paintColors) EXPECT_EQ(c->isOwned, c->paintColorID == 3);
 }
@@ -262,7 +262,7 @@ class CatalogueLookupTest : public ProgressTest {};
 
 TEST_F(CatalogueLookupTest, ByIdTheFirstMatchWinsAndAMissingIdGivesIndexZero) {
   Start();
-  ASSERT_EQ(gm->planeInventory.size(), 4u);
+  ASSERT_EQ(gm->planeInventory.size(), 8u);
   EXPECT_EQ(GameManager::GetIndexofPlaneByID(2), 2);
   EXPECT_EQ(GameManager::GetIndexofTeamByID(2), 0);
   EXPECT_EQ(GameManager::GetIndexofTeamByID(1), 2);
@@ -293,7 +293,7 @@ TEST_F(CatalogueLookupTest, ByIdTheFirstMatchWinsAndAMissingIdGivesIndexZero) {
 TEST_F(CatalogueLookupTest, ClearedOrEmptyArraysGiveIndexZero) {
   Start();
   gm->ClearResourceLists();
-  EXPECT_EQ(gm->planeInventory.size(), 4u) << "the slots stay, empty";
+  EXPECT_EQ(gm->planeInventory.size(), 8u) << "the slots stay, empty";
   EXPECT_TRUE(std::all_of(gm->teamInventory.begin(), gm->teamInventory.end(), [](auto* t) { return !t; }));
   EXPECT_EQ(GameManager::GetIndexofTeamByID(3), 0);
   EXPECT_EQ(GameManager::GetPlaneConfigByIndex(1), nullptr);

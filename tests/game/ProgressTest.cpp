@@ -20,8 +20,8 @@ TEST_F(ProgressTest, AFreshInstallStoresExactlyTheFirstRunKeys) {
   std::set<std::string> ints = {"firstTime", "CoinCount", "MedalCount", "PreviousDay", "PreviousMonth",
                                 "PreviousYear", "PreviousLevel", "PreviousTeams", "PreviousGoal", "p_owned",
                                 "t_owned", "LastPlaneIndex"};
-  for (int id = 0; id < 4; ++id) ints.insert("p_" + std::to_string(id));
-  for (int id = 25; id <= 36; ++id) ints.insert("pj_" + std::to_string(id));
+  for (int id = 0; id < 8; ++id) ints.insert("p_" + std::to_string(id));
+  for (int id = 25; id <= 48; ++id) ints.insert("pj_" + std::to_string(id));
   for (int id = 0; id < 8; ++id) ints.insert("pc_" + std::to_string(id));
   for (int id = 0; id < 8; ++id) ints.insert("d_" + std::to_string(id));
   for (int id = 0; id < 4; ++id) ints.insert("t_" + std::to_string(id));
