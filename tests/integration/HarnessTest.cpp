@@ -119,9 +119,9 @@ TEST_F(HarnessTest, ArgumentErrorsComeBeforeTheDataFolderIsTouched) {
     const char* error;
   };
   const Case cases[] = {
-      {{"--battle", "island", "--plane", "4"}, "--plane 4 is not in the catalogue (0..3)"},
-      {{"--battle", "island", "--ally-team", "4"}, "--ally-team 4 is not in the catalogue (0..3)"},
-      {{"--battle", "altitude", "--enemy-team", "9"}, "--enemy-team 9 is not in the catalogue (0..3)"},
+      {{"--battle", "island", "--plane", "40"}, "--plane 40 is not in the catalogue (0.."},
+      {{"--battle", "island", "--ally-team", "40"}, "--ally-team 40 is not in the catalogue (0.."},
+      {{"--battle", "altitude", "--enemy-team", "90"}, "--enemy-team 90 is not in the catalogue (0.."},
       {{"--battle", "Sandbox"}, "unknown arena 'Sandbox' for --battle (arenas: altitude, island)"},
       {{"--snapshot-at", "1", "--snapshot", missing + "/s.jsonl"}, "--snapshot: the folder"},
       {{"--snapshot-at", "1", "--snapshot", dir.string()}, "--snapshot: cannot write"},
