@@ -8,6 +8,7 @@
 #include "content/scenes/ArenaScenes.h"
 #include "content/scenes/BattleArena.h"
 #include "content/scenes/MainMenuScene.h"
+#include "content/scenes/RaceTracks.h"
 #include "content/scenes/StartupScene.h"
 #include "content/templates/CatalogueAssets.h"
 #include "content/templates/Effects.h"
@@ -35,4 +36,5 @@ void RegisterContent() {
   RegisterPauseMenuTemplate();
   RegisterBattleContent();
   RegisterArenaScenes();
+  RegisterRaceTracks();
 }
