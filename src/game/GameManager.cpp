@@ -42,7 +42,7 @@ void GameManager::ResetStatics() {
   globalAiSteeringDelay = 4;
 }
 
-const char* ToString(GameManager::GameplayMode mode) {
+const char* ToString(GameplayMode mode) {
   switch (mode) {
     case GameManager::GameplayMode::mouse: return "mouse";
     case GameManager::GameplayMode::gamepad: return "gamepad";
@@ -121,6 +121,7 @@ void GameManager::ListenForGamepad() {
 }
 
 void GameManager::DetectGamepad() {
+  joystickListVersion_ = Input::joystickListVersion();
   detectedJoysticks = Input::GetJoystickNames();
   if (detectedJoysticks.empty()) {
     isGamepadPresent = false;
@@ -159,7 +160,22 @@ void GameManager::AdvanceTime() {
 
 void GameManager::ResetTime() { globalTime = 0; }
 
-void GameManager::Update() { AdvanceTime(); }
+void GameManager::Update() {
+  AdvanceTime();
+  WatchJoysticks();
+}
+
+void GameManager::WatchJoysticks() {
+  const uint32_t version = Input::joystickListVersion();
+  if (version == joystickListVersion_) return;
+  joystickListVersion_ = version;
+  detectedJoysticks = Input::GetJoystickNames();
+  for (const auto& name : detectedJoysticks)
+    if (!name.empty()) return;  // ListenForGamepad takes a new pad up when its stick moves
+  validJoysticks = 0;
+  isGamepadPresent = false;
+  if (gameplayMode == GameplayMode::gamepad) SetGameplayMode(isVRPresent ? GameplayMode::vr : GameplayMode::mouse, false);
+}
 
 void GameManager::FixedUpdate() { globalFixedDeltaTime = Time::fixedDeltaTime; }
 

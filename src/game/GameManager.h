@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "game/GameplayMode.h"
+#include "game/PlayerScoring.h"
+#include "game/ResultsPage.h"
+#include "game/Team.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/core/SceneManager.h"
@@ -22,39 +26,13 @@ class PlaneManager;
 class Template;
 class Transform;
 
-// What the match flow needs of the player's statistics, a component on the player's plane.
-class PlayerScoring {
- public:
-  virtual void AddScore(int score) = 0;
-  virtual void Reset() = 0;
-
- protected:
-  ~PlayerScoring() = default;
-};
-
-// What the match flow needs of the results page: the HUD's pause menu implements it.
-class ResultsPage {
- public:
-  virtual void SetVictory(bool victory) = 0;
-  virtual void ShowResults() = 0;
-
- protected:
-  ~ResultsPage() = default;
-};
-
 class GameManager : public Behaviour {
  public:
-  enum class GameplayMode : int32_t { mouse = 0, gamepad = 1, touch = 2, vr = 3, gearVR = 4 };
+  using GameplayMode = ::GameplayMode;
   enum class MatchType : int32_t { Battle = 0, Race = 1 };
   using GameplayModeChanged = Event<GameplayMode>;
 
-  // One side of a battle.
-  struct Team {
-    int currentScore = 0;  // kills scored in the current battle
-    int decalIndex = 0;    // index in decalInventory of the side's emblem
-    Color paintColor = Color::White();
-    std::vector<Ref<PlaneManager>> planes;  // the ally array holds the player at index 0
-  };
+  using Team = ::Team;
 
   // The battle to be played; edited by the menus.
   struct BattleSetup {
@@ -142,6 +120,9 @@ class GameManager : public Behaviour {
   bool ActiveGamepadInput() const;
   void SetupVR();
   void DetectGamepad();
+  // Reads the joystick list again when a controller was attached or removed: a removed last
+  // gamepad drops the gamepad mode at once; an attached one is taken up when it is used.
+  void WatchJoysticks();
   void NewLevelLoaded(const Scene& scene);
   void AdvanceTime();
   void ResetTime();
@@ -230,7 +211,9 @@ class GameManager : public Behaviour {
   void CheckForUnlocks();
   void UnlockEverything();
   void CountCurrency();
-  void SpendCoins(int coins);
+  // Pays `coins` from the total and stores it; a price the total does not cover (or a
+  // negative one) is refused and changes nothing.
+  bool SpendCoins(int coins);
   bool NextDayLogin() const;
   void SetCurrentDay();
   // Set when the catalogue could not be loaded: the run cannot go on and says why.
@@ -247,6 +230,6 @@ class GameManager : public Behaviour {
   Routine DispatchAfterLoad();
   Event<const Scene&>::Token sceneHook_ = 0;
   bool isDuplicate_ = false;
+  uint32_t joystickListVersion_ = 0;        // the engine's joystick list version last read
 };
 
-const char* ToString(GameManager::GameplayMode mode);

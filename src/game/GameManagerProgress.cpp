@@ -20,6 +20,7 @@ constexpr int kPlaneSlot = 4;  // plane ownership and the plane count
 
 // Defaults of the stored battle set-up.
 constexpr int kDefaultAllySize = 3, kDefaultEnemySize = 4, kDefaultGoals = 5;
+constexpr int kMinGoals = 5, kMaxGoals = 20;  // what the match settings page steps through
 constexpr int kDefaultAllyTeam = 0, kDefaultEnemyTeam = 2;
 
 constexpr float kStarterLapTimes[5] = {48, 57, 66, 75, 84};  // seconds, fastest first
@@ -112,6 +113,10 @@ void GameManager::FirstTimeSetup() {
     return;
   }
   CreateBaseStats();
+  // The counts are raised by each unlock below; a first run cut short and run again must not
+  // add to what the cut run stored.
+  SecurePrefs::SetInt("p_owned", 0, kPlaneSlot);
+  SecurePrefs::SetInt("t_owned", 0, kItemSlot);
   CreateBaseInventory();
   // Marked last: a first run cut short is run again in full at the next start, rather than
   // leaving a player without the starter inventory.
@@ -221,9 +226,13 @@ void GameManager::CountCurrency() {
   SaveCurrency();
 }
 
-void GameManager::SpendCoins(int coins) {
+bool GameManager::SpendCoins(int coins) {
+  // A purchase the total cannot pay is refused here too, whatever the caller checked: the
+  // total never goes below zero.
+  if (coins < 0 || coins > coinsCount) return false;
   coinsCount -= coins;
   SaveCurrency();
+  return true;
 }
 
 void GameManager::UpdateStatsOnLoad() {
@@ -295,7 +304,8 @@ void GameManager::LoadBattleSetup() {
                              kDefaultAllySize);
   b.enemyTeamSize = InRangeOr(SecurePrefs::GetInt("BattleSetup_EnemyTeamSize", kDefaultEnemySize), 1, maxTeamSize,
                               kDefaultEnemySize);
-  b.goalsToWin = SecurePrefs::GetInt("BattleSetup_GoalsToWin", kDefaultGoals);
+  b.goalsToWin = InRangeOr(SecurePrefs::GetInt("BattleSetup_GoalsToWin", kDefaultGoals), kMinGoals, kMaxGoals,
+                           kDefaultGoals);
   b.allyTeamIndex = InRangeOr(SecurePrefs::GetInt("BattleSetup_AllyTeamIndex", kDefaultAllyTeam), 0, lastTeam,
                               InRangeOr(kDefaultAllyTeam, 0, lastTeam, 0));
   b.enemyTeamIndex = InRangeOr(SecurePrefs::GetInt("BattleSetup_EnemyTeamIndex", kDefaultEnemyTeam), 0, lastTeam,
@@ -383,10 +393,15 @@ void GameManager::CheckForUnlocks() {}
 // --- the day ----------------------------------------------------------------------------------
 
 bool GameManager::NextDayLogin() const {
+  // A day is new only when today comes after the stored day: year, then month, then day. A
+  // clock set back (stored 20 May, today 25 April) pays nothing until the stored day passes.
   const Application::CalendarDate today = Application::LocalDate();
-  if (SecurePrefs::GetInt("PreviousYear") < today.year) return true;
-  if (SecurePrefs::GetInt("PreviousMonth") < today.month) return true;
-  return SecurePrefs::GetInt("PreviousDay") < today.day;
+  const int year = SecurePrefs::GetInt("PreviousYear");
+  const int month = SecurePrefs::GetInt("PreviousMonth");
+  const int day = SecurePrefs::GetInt("PreviousDay");
+  if (year != today.year) return year < today.year;
+  if (month != today.month) return month < today.month;
+  return day < today.day;
 }
 
 void GameManager::SetCurrentDay() {

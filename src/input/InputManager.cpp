@@ -1,5 +1,6 @@
 #include "input/InputManager.h"
 
+#include "game/GameManager.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"

@@ -5,7 +5,7 @@
 // reports changes of the headset's own volume.
 #pragma once
 
-#include "game/GameManager.h"
+#include "game/GameplayMode.h"
 #include "input/VR_ButtonDecorator.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
@@ -20,7 +20,7 @@ class InputManager : public Behaviour {
   static InputManager* im_instance;
   static VolumeChanged HeadsetVolumeChanged;
 
-  GameManager::GameplayMode inputMode = GameManager::GameplayMode::mouse;  // set when first active
+  GameplayMode inputMode = GameplayMode::mouse;  // set when first active
   Ref<VR_ButtonDecorator> selectedButton;  // what gamepad input acts on
   Ref<VR_ButtonDecorator> previousButton;  // kept by the menus for returning
   bool canInput = true;                    // false while a move or a menu switch runs
@@ -33,7 +33,7 @@ class InputManager : public Behaviour {
   void Update() override;
   void OnDestroy() override;
 
-  void UpdateGameplayMode(GameManager::GameplayMode newMode);
+  void UpdateGameplayMode(GameplayMode newMode);
   void SelectButton(VR_ButtonDecorator* button);
   void UnselectButton();
   void RefreshSelectedButton();

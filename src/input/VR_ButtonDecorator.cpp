@@ -1,5 +1,6 @@
 #include "input/VR_ButtonDecorator.h"
 
+#include "game/GameManager.h"
 #include "input/VRInteractiveItem.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"

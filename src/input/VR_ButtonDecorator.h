@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "audio/ButtonSoundConfig.h"
-#include "game/GameManager.h"
+#include "game/GameplayMode.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/tween/Tween.h"
@@ -77,7 +77,7 @@ class VR_ButtonDecorator : public Behaviour, public IPointerEnterHandler, public
   // The gaze rested for selectTime.
   virtual void GazeComplete();
 
-  void UpdateGameplayMode(GameManager::GameplayMode newMode);
+  void UpdateGameplayMode(GameplayMode newMode);
   void SubscribeToGaze();
   void UnSubscribeToGaze();
   void HandleGazeEnter();

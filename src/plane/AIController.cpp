@@ -1,6 +1,7 @@
 #include "plane/AIController.h"
 
 #include "game/ArenaManager.h"
+#include "game/GameManager.h"
 #include "plane/FlightSystem.h"
 #include "platform/core/Time.h"
 #include "platform/math/Random.h"

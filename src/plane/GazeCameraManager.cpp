@@ -1,5 +1,6 @@
 #include "plane/GazeCameraManager.h"
 
+#include "game/GameManager.h"
 #include "platform/ui/Image.h"
 
 void GazeCameraManager::Awake() {

@@ -1,7 +1,7 @@
 // Shows the gaze reticle only in headset mode.
 #pragma once
 
-#include "game/GameManager.h"
+#include "game/GameplayMode.h"
 #include "platform/core/Behaviour.h"
 
 class Image;
@@ -11,7 +11,7 @@ class GazeCameraManager : public Behaviour {
   Ref<Image> reticle;        // authored
   bool hideReticle = false;  // authored: keeps the reticle hidden in every mode
 
-  void UpdateGameplayMode(GameManager::GameplayMode newMode);
+  void UpdateGameplayMode(GameplayMode newMode);
   void UpdateGaze(bool on);
 
   void Awake() override;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/GameManager.h"
 #include "plane/FlightSystem.h"
 #include "plane/ThreeDIndicator.h"
 #include "platform/core/Debug.h"

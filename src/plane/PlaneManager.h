@@ -3,7 +3,6 @@
 // model call on any plane without knowing its kind.
 #pragma once
 
-#include "game/GameManager.h"
 #include "platform/core/Behaviour.h"
 #include "platform/math/Maths.h"
 
@@ -12,6 +11,7 @@ class DamageManager;
 class FlightSystem;
 class MeshRenderer;
 struct PlaneConfig;
+struct Team;
 class ThreeDIndicator;
 
 class PlaneManager : public Behaviour {
@@ -19,7 +19,7 @@ class PlaneManager : public Behaviour {
   PlaneConfig* planeConfig = nullptr;    // authored on the template: the plane's catalogue record
   MeshRenderer* meshRenderer = nullptr;  // authored: the visible body; its parent is vizContainer
   GameObject* vizContainer = nullptr;    // hidden while the plane is dead
-  GameManager::Team* myTeam = nullptr;   // set by the battle set-up
+  Team* myTeam = nullptr;   // set by the battle set-up
   FlightSystem* flight = nullptr;           // found by the subclass
   DamageManager* damageManager = nullptr;  // found by the subclass
   Collider* planeCollider = nullptr;        // disabled while dead

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/GameManager.h"
 #include "game/OverlaySphere.h"
 #include "game/PickupScript.h"
 #include "plane/FlightSystem.h"

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "game/GameplayMode.h"
 #include "plane/PlaneManager.h"
 #include "plane/TouchScreenVal.h"
 
@@ -18,7 +19,6 @@ class ParticleSystem;
 
 class PlayableController : public PlaneManager {
  public:
-  using GameplayMode = GameManager::GameplayMode;
   // The global listener volume a player plane sets up, which the start-up scene makes the
   // whole game's: nothing jumps in loudness when a battle begins or ends.
   static constexpr float kListenerVolume = 0.05f;

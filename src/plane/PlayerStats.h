@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/GameManager.h"
+#include "game/PlayerScoring.h"
 #include "platform/core/Behaviour.h"
 
 class PlayerController;

@@ -1,5 +1,6 @@
 #include "ui/BattlePauseMenu.h"
 
+#include "game/GameManager.h"
 #include "input/VR_ButtonDecorator.h"
 #include "plane/PlaneManager.h"
 #include "plane/PlayerStats.h"
@@ -8,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Text.h"
+#include "ui/HudUI.h"
 #include "ui/RewardItem.h"
 
 void BattlePauseMenu::AddListeners() {
@@ -58,7 +60,9 @@ void BattlePauseMenu::SetVictory(bool victory) {
 BattlePauseMenu::Rewards BattlePauseMenu::ComputeRewards(bool isVictory, int enemies, int kills, int hits, int shots) {
   Rewards r;
   r.medals = kills / 2 + (isVictory ? 2 : 1);
-  const int accuracyBonus = shots > 0 ? 10 * (hits / shots) : 0;
+  // Ten times the share of shots that hit, rounded down: one hit in four gives 2, every shot
+  // a hit gives 10. (Dividing first would pay nothing short of perfect aim.)
+  const int accuracyBonus = shots > 0 ? 10 * hits / shots : 0;
   r.coins = (isVictory ? enemies : enemies / 2) + accuracyBonus;
   return r;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
+#include "ui/WeaponButton.h"
 
 class AudioClip;
 class AudioSource;
@@ -36,13 +37,7 @@ class HudUI : public Behaviour {
     Ref<UiEffect> plusParticle;   // played when a pickup raises the value
     Ref<UiEffect> minusParticle;
   };
-  struct WeaponButton {
-    Ref<GameObject> container;              // shown or hidden as a whole
-    Ref<VR_ButtonDecorator> weaponButton;   // its picture is the weapon's icon
-    Ref<Image> fillBar;                     // reload progress 0..1
-    Ref<UiEffect> readyParticle;
-    Ref<UiEffect> fireParticle;
-  };
+  using WeaponButton = ::WeaponButton;
 
   static HudUI* instance;
 

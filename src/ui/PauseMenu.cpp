@@ -1,6 +1,7 @@
 #include "ui/PauseMenu.h"
 
 #include "audio/AudioGroupManager.h"
+#include "game/GameManager.h"
 #include "game/OverlaySphere.h"
 #include "input/ToggleSpriteButton.h"
 #include "platform/core/SceneManager.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "ui/HudUI.h"
 
 namespace {
 using Mode = GameManager::GameplayMode;

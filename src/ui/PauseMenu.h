@@ -4,7 +4,8 @@
 // looks around. The pointer is free while a page is up and locked during play.
 #pragma once
 
-#include "game/GameManager.h"
+#include "game/GameplayMode.h"
+#include "game/ResultsPage.h"
 #include "ui/HudUI.h"
 #include "ui/UIManager.h"
 
@@ -13,7 +14,6 @@ class ToggleSpriteButton;
 
 class PauseMenu : public UIManager, public MatchPauser, public ResultsPage {
  public:
-  using GameplayMode = GameManager::GameplayMode;
 
   Ref<CanvasGroup> CG_Settings;  // the pause page
   Ref<CanvasGroup> CG_AudioSettings, CG_ControlsSettings;

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
-#include "ui/HudUI.h"
 
 class PlaneManager;
 class PlayerController;
 class Skill;
 class WeaponLauncher;
+struct WeaponButton;
 
 class WeaponController : public Behaviour {
  public:
@@ -25,10 +25,11 @@ class WeaponController : public Behaviour {
   void AssignTargetsToLaunchers(const std::vector<Ref<PlaneManager>>& array);
   void AssignTargetTag(const std::string& tag);
   void AttachButtons();
-  const HudUI::WeaponButton* FindWeaponButton(const WeaponLauncher* launcher) const;
+  const WeaponButton* FindWeaponButton(const WeaponLauncher* launcher) const;
   void LauncherLock();
   void LaunchWeapon(int index);
-  void LaunchSkill();
+  // Fires the skill; only a skill that went is spent (the player's plane resets it).
+  bool LaunchSkill();
   // Headset auto-fire, once per call from the player's plane.
   void TryVRShoot();
 };

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "ui/HudUI.h"
 #include "weapons/WeaponBase.h"
 
 class AudioClip;
@@ -16,6 +15,7 @@ class MisslePool;
 class ParticleSystem;
 class ProjectileBase;
 class Template;
+struct WeaponButton;
 
 class WeaponLauncher : public WeaponBase {
  public:
@@ -60,18 +60,21 @@ class WeaponLauncher : public WeaponBase {
   AudioSource* audioSource = nullptr;  // on its own object
   bool Reloading = false;
   float ReloadingProcess = 0;  // part of the reload still to go: 1 at its start, 0 at its end
-  const HudUI::WeaponButton* myWeaponButton = nullptr;  // the player's on-screen button, held by the HUD
+  const WeaponButton* myWeaponButton = nullptr;  // the player's on-screen button, held by the HUD
   Transform* myTrans = nullptr;
   MisslePool* myBulletPool = nullptr;
 
-  void AttachPlayerWeaponButton(const HudUI::WeaponButton* myButton);
+  void AttachPlayerWeaponButton(const WeaponButton* myButton);
   void AssignTargetTeam(const std::vector<Ref<PlaneManager>>& targets);
   void UpdateTarget();
   void LockEachTarget();
   TargetPlane* FindBestTarget(bool requireLock);
-  bool TryVRShoot();
-  void AimAndShoot(TargetPlane& enemy);
-  void Shoot();
+  // True when a plane sits in the aim cone, whether or not a shot left (the lock may not be
+  // full yet); `fired`, when given, says whether one did.
+  bool TryVRShoot(bool* fired = nullptr);
+  bool AimAndShoot(TargetPlane& enemy);
+  // Whether a shot left: the ammunition and fire-rate gates may hold it back.
+  bool Shoot();
   void FireBullets();
   void Unlock();
   void AimMuzzles(const Vector3& target);

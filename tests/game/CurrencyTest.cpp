@@ -27,16 +27,21 @@ TEST_F(ProgressTest, CountingFoldsTheEarnedAmountsIntoTheStoredTotals) {
   EXPECT_TRUE(SecurePrefs::VerifyInt("MedalCount", 2));
 }
 
-TEST_F(ProgressTest, SpendingDoesNotRefuseAndTheStoreKeepsWhatIsLeft) {
+TEST_F(ProgressTest, SpendingRefusesAPriceTheTotalDoesNotCover) {
   Start();
   gm->coinsCount = 10;
-  gm->SpendCoins(25);
-  EXPECT_EQ(gm->coinsCount, -15);
+  gm->SaveCurrency();
+  EXPECT_FALSE(gm->SpendCoins(25));
+  EXPECT_FALSE(gm->SpendCoins(-5)) << "a negative price would pay the player";
+  EXPECT_EQ(gm->coinsCount, 10);
+  EXPECT_TRUE(gm->SpendCoins(10)) << "the whole total can be spent";
+  EXPECT_EQ(gm->coinsCount, 0);
+  EXPECT_FALSE(gm->SpendCoins(1));
   Restart();
-  EXPECT_EQ(gm->coinsCount, -15) << "a negative total still verifies";
+  EXPECT_EQ(gm->coinsCount, 0);
 }
 
-TEST_F(ProgressTest, TheDayTestComparesYearMonthAndDayEachOnItsOwn) {
+TEST_F(ProgressTest, ADayIsNewOnlyWhenTodayComesAfterTheStoredDay) {
   Start();
   struct Case {
     Application::CalendarDate stored, today;
@@ -47,10 +52,11 @@ TEST_F(ProgressTest, TheDayTestComparesYearMonthAndDayEachOnItsOwn) {
       {{2030, 5, 20}, {2030, 5, 21}, true},
       {{2030, 5, 20}, {2030, 6, 1}, true},
       {{2030, 12, 31}, {2031, 1, 1}, true},
-      {{2030, 5, 20}, {2030, 4, 25}, true},  // each comparison on its own: the day gives it
+      {{2030, 5, 20}, {2030, 4, 25}, false},  // a clock set back a month pays nothing
       {{2030, 5, 20}, {2030, 4, 19}, false},
-      {{2031, 1, 1}, {2030, 12, 31}, true},  // a clock set back a year: the month gives it
+      {{2031, 1, 1}, {2030, 12, 31}, false},  // nor one set back a year
       {{2031, 12, 31}, {2030, 12, 31}, false},
+      {{2030, 5, 20}, {2031, 1, 5}, true},  // a later year, earlier month and day
       {{0, 0, 0}, {2030, 5, 20}, true},  // nothing stored
   };
   for (const Case& c : cases) {

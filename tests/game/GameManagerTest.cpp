@@ -2,6 +2,7 @@
 // single instance and the dispatch after a scene load.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "content/Content.h"
@@ -94,6 +95,40 @@ TEST_F(GameManagerTest, OnlyEmptyJoystickNamesNeverChangeTheMode) {
   input->state().AxisNamed("Horizontal").value = 1.0f;
   gm->ListenForGamepad();
   EXPECT_EQ(gm->gameplayMode, Mode::mouse);
+}
+
+TEST_F(GameManagerTest, AGamepadAttachedOrRemovedMidGameIsSeen) {
+  GameManager* gm = Create();
+  Frames(1);
+  ASSERT_EQ(gm->gameplayMode, Mode::mouse);
+  input->state().joystickNames = {"Late Pad"};
+  Frames(1);
+  EXPECT_EQ(gm->detectedJoysticks, std::vector<std::string>{"Late Pad"});
+  EXPECT_EQ(gm->gameplayMode, Mode::mouse) << "taken up when used, not when plugged in";
+  input->state().AxisNamed("Horizontal").value = 1.0f;
+  gm->ListenForGamepad();
+  EXPECT_EQ(gm->gameplayMode, Mode::gamepad);
+  EXPECT_TRUE(gm->isGamepadPresent);
+  input->state().AxisNamed("Horizontal").value = 0;
+
+  events.clear();
+  input->state().joystickNames.clear();
+  Frames(1);
+  EXPECT_TRUE(gm->detectedJoysticks.empty());
+  EXPECT_FALSE(gm->isGamepadPresent);
+  EXPECT_EQ(gm->gameplayMode, Mode::mouse);
+  EXPECT_EQ(events, std::vector<Mode>{Mode::mouse});
+}
+
+TEST_F(GameManagerTest, ARemovedGamepadUnderAHeadsetGivesTheHeadsetBack) {
+  engine.AddSystem(std::make_unique<SimulatedHeadset>());
+  input->state().joystickNames = {"Pad"};
+  GameManager* gm = Create();
+  gm->SetGameplayMode(Mode::gamepad, false);
+  Frames(1);
+  input->state().joystickNames = {""};  // a pad without a name is no gamepad
+  Frames(1);
+  EXPECT_EQ(gm->gameplayMode, Mode::vr);
 }
 
 TEST_F(GameManagerTest, SetGameplayModeRulesAndToggleUseGaze) {

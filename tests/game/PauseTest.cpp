@@ -41,7 +41,9 @@ TEST(PauseRewardsTest, WorkedExamplesAndTheAccuracyBonus) {
     int coins, medals;
   };
   const Case cases[] = {
-      {"victory against 4: 5 kills, 30 hits of 100", true, 4, 5, 30, 100, 4, 4},
+      {"victory against 4: 5 kills, 30 hits of 100", true, 4, 5, 30, 100, 7, 4},
+      {"one hit in four, rounded down", true, 2, 0, 1, 4, 4, 2},
+      {"one hit short of every shot", true, 2, 0, 39, 40, 11, 2},
       {"defeat against 3 without a kill", false, 3, 0, 0, 0, 1, 1},
       {"no shots fired: no bonus", true, 2, 1, 5, 0, 2, 2},
       {"as many hits as shots", true, 2, 0, 40, 40, 12, 2},
@@ -175,12 +177,12 @@ TEST_F(PauseTest, VictoryCountsTheRewardsAndKeepsItsEffectOnTheResults) {
   EXPECT_TRUE(menu->victoryParticle->isPlaying()) << "the result effect stays on while the results show";
   EXPECT_FALSE(menu->defeatParticle->isPlaying());
   EXPECT_EQ(Plays("music/victory"), 1);
-  EXPECT_EQ(gm->coinsEarned, 4);
+  EXPECT_EQ(gm->coinsEarned, 7) << "4 for the enemies, 3 for 30 hits of 100 shots";
   EXPECT_EQ(gm->medalsEarned, 4);
   EXPECT_EQ(Label(menu->coinsItem), "1 Coins") << "the count shows its first step at once";
   EXPECT_EQ(Label(menu->medalsItem), "0 Medals");
-  Seconds(1);
-  EXPECT_EQ(Label(menu->coinsItem), "4 Coins");
+  Seconds(1.3f);
+  EXPECT_EQ(Label(menu->coinsItem), "7 Coins");
   EXPECT_EQ(Label(menu->medalsItem), "4 Medals");
   EXPECT_EQ(Input::lockState(), CursorLockMode::None);
 }

@@ -1,25 +1,20 @@
 #include "content/templates/PauseMenuTemplate.h"
 
-#include <cmath>
 #include <string>
 #include <vector>
 
-#include "content/pictures/Canvas2D.h"
 #include "content/templates/ButtonSounds.h"
+#include "content/templates/MenuKit.h"
 #include "content/templates/UiKit.h"
 #include "game/PlayerSnapshot.h"
 #include "input/ToggleSpriteButton.h"
-#include "input/VRInteractiveItem.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/AssetRegistry.h"
 #include "platform/core/Snapshot.h"
 #include "platform/core/Template.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/render/Texture.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/xr/VrRuntime.h"
@@ -30,157 +25,9 @@
 #include "ui/RewardItem.h"
 
 namespace {
-using Visual = VR_ButtonDecorator::SEVisual;
-using Sounds = std::shared_ptr<const ButtonSoundConfig>;
+using namespace MenuKit;
 
 constexpr float kWorldUnitsPerPixel = 0.0018f;  // half as large again as the HUD: pages are read, not glanced at
-const Color kPanel{0.04f, 0.06f, 0.11f, 0.92f};
-const Color kRim{1, 1, 1, 0.25f};
-const Color kButton{0.17f, 0.22f, 0.33f, 1};
-const Color kButtonHover{0.3f, 0.5f, 0.82f, 1};  // the selected button must stand out for a gamepad
-const Color kDisabled{0.3f, 0.32f, 0.38f, 1};
-const Color kGaze{0.35f, 0.85f, 1.0f, 1};
-const Color kCaption{0.72f, 0.76f, 0.84f, 1};
-constexpr float kRowPitch = 64;
-
-// --- pictures --------------------------------------------------------------------------------
-void Disc(Canvas2D& c, float cx, float cy, float r, const Color& col) {
-  std::vector<Vector2> pts;
-  for (int i = 0; i < 40; ++i) {
-    const float a = Mathf::PI * 2 * static_cast<float>(i) / 40;
-    pts.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
-  }
-  c.Polygon(pts, col);
-}
-
-std::shared_ptr<Texture> SwitchPicture(bool on) {
-  Canvas2D c(64, 32);
-  const Color track = on ? Color{0.2f, 0.75f, 0.4f, 1} : Color{0.32f, 0.34f, 0.4f, 1};
-  Disc(c, 0.25f, 0.5f, 0.22f, track);
-  Disc(c, 0.75f, 0.5f, 0.22f, track);
-  c.Rect({0.25f, 0.06f}, {0.75f, 0.94f}, track);
-  Disc(c, on ? 0.75f : 0.25f, 0.5f, 0.17f, on ? Color::White() : Color{0.75f, 0.77f, 0.82f, 1});
-  auto t = c.ToTexture();
-  t->name = on ? "pause/switch_on" : "pause/switch_off";
-  return t;
-}
-
-std::shared_ptr<Texture> CoinPicture() {
-  Canvas2D c(64, 64);
-  c.Circle({0.5f, 0.5f}, 0.47f, {0.75f, 0.52f, 0.08f, 1});
-  c.Circle({0.5f, 0.5f}, 0.38f, {1.0f, 0.8f, 0.2f, 1});
-  c.Rect({0.44f, 0.26f}, {0.56f, 0.74f}, {0.75f, 0.52f, 0.08f, 1});
-  auto t = c.ToTexture();
-  t->name = "pause/coin";
-  return t;
-}
-
-std::shared_ptr<Texture> MedalPicture() {
-  Canvas2D c(64, 64);
-  c.Polygon({{0.3f, 0.98f}, {0.45f, 0.98f}, {0.56f, 0.6f}, {0.44f, 0.6f}}, {0.85f, 0.2f, 0.2f, 1});
-  c.Polygon({{0.55f, 0.98f}, {0.7f, 0.98f}, {0.56f, 0.6f}, {0.44f, 0.6f}}, {0.2f, 0.35f, 0.85f, 1});
-  c.Circle({0.5f, 0.36f}, 0.3f, {0.72f, 0.74f, 0.8f, 1});
-  c.Star({0.5f, 0.36f}, 0.22f, 0.1f, 5, 90, {1.0f, 0.85f, 0.3f, 1});
-  auto t = c.ToTexture();
-  t->name = "pause/medal";
-  return t;
-}
-
-// --- building --------------------------------------------------------------------------------
-// A page: a panel with a light rim and a title, hidden until the menu shows it.
-CanvasGroup* Page(GameObject* root, const std::string& name, const std::string& title, Vector2 size) {
-  GameObject* page = RimmedPanel(root, name, {0.5f, 0.5f}, size, {0, 0}, kRim, kPanel);
-  auto* group = page->AddComponent<CanvasGroup>();
-  GameObject* heading = Element(page, "Title", {0.5f, 1}, {size.x - 40, 56}, {0, -14});
-  Label(heading, "Title Text", title, 34, TextAnchor::MiddleCenter, Color::White(), FontStyle::Bold);
-  return group;
-}
-
-// Row `i` of a page's buttons, from the top below the title.
-Vector2 Row(int i, float top) { return {0, top - static_cast<float>(i) * kRowPitch}; }
-
-// A menu button: a plate with a label, a gaze bar along its bottom edge, the gaze item and the
-// decorator with the shared sounds.
-template <class T = VR_ButtonDecorator>
-T* MenuButton(GameObject* page, const std::string& name, const std::string& text, Vector2 offset, const Sounds& sounds,
-              float width = 300) {
-  GameObject* go = Element(page, name, {0.5f, 0.5f}, {width, 52}, offset);
-  auto* plate = go->AddComponent<Image>();
-  plate->color = kButton;
-  auto* button = go->AddComponent<Button>();
-  button->transition = Transition::None;
-  Label(go, name + " Label", text, 24, TextAnchor::MiddleCenter);
-  GameObject* barObject = Element(go, name + " Gaze Bar", {0.5f, 0}, {width - 8, 5}, {0, 3});
-  auto* bar = barObject->AddComponent<Image>();
-  bar->color = kGaze;
-  bar->type = ImageType::Filled;
-  bar->fillMethod = FillMethod::Horizontal;
-  bar->raycastTarget = false;
-  go->AddComponent<VRInteractiveItem>();
-  auto* deco = go->AddComponent<T>();
-  deco->myButtonImage = plate;
-  deco->selectionBar = bar;
-  deco->selectTime = 1.5f;
-  deco->hover = {Visual::ImageColor, 0, 0.12f, kButtonHover};
-  deco->click = {Visual::Scale, -0.06f, 0.15f};
-  deco->disable = {Visual::ImageColor, 0, 0.2f, kDisabled};
-  deco->soundConfig = sounds;
-  return deco;
-}
-
-// A switch: a button whose picture is the on/off track at its right end, label on the left.
-ToggleSpriteButton* Switch(GameObject* page, const std::string& name, const std::string& text, Vector2 offset,
-                           const Sounds& sounds) {
-  auto* toggle = MenuButton<ToggleSpriteButton>(page, name, text, offset, sounds, 360);
-  GameObject* label = toggle->gameObject()->transform().Find(name + " Label")->gameObject();
-  RectTransform::Of(*label).Stretch(24, 0, 90, 0);
-  label->GetComponent<Text>()->alignment = TextAnchor::MiddleLeft;
-  GameObject* track = Element(toggle->gameObject(), name + " Switch", {1, 0.5f}, {64, 32}, {-16, 0});
-  auto* picture = track->AddComponent<Image>();
-  picture->sprite = AssetRegistry<Texture>::Find("pause/switch_on");
-  picture->raycastTarget = false;
-  toggle->myButtonImage = picture;
-  toggle->onSprite = picture->sprite;
-  toggle->offSprite = AssetRegistry<Texture>::Find("pause/switch_off");
-  toggle->hover = {Visual::Scale, 0.04f, 0.12f};
-  toggle->disable = {};
-  return toggle;
-}
-
-void LinkColumn(const std::vector<VR_ButtonDecorator*>& column) {
-  const size_t n = column.size();
-  for (size_t i = 0; i < n; ++i) {
-    column[i]->myNav.downButton = column[(i + 1) % n];
-    column[i]->myNav.upButton = column[(i + n - 1) % n];
-  }
-}
-
-// A picture of one control layout: lines of "control — action".
-CanvasGroup* Binding(GameObject* page, const std::string& name, const std::vector<std::string>& lines, bool shown) {
-  GameObject* go = Element(page, name, {0.5f, 0.5f}, {460, 150}, {0, -60});
-  auto* group = go->AddComponent<CanvasGroup>();
-  group->alpha = shown ? 1.0f : 0.0f;
-  group->interactable = false;
-  group->blocksRaycasts = false;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    GameObject* row = Element(go, name + " Line", {0.5f, 1}, {460, 28}, {0, -static_cast<float>(i) * 29});
-    Label(row, name + " Line Text", lines[i], 20, TextAnchor::MiddleLeft, kCaption);
-  }
-  return group;
-}
-
-RewardItem* Reward(GameObject* parent, const std::string& name, const char* picture, float y) {
-  GameObject* line = Element(parent, name, {0.5f, 0.5f}, {300, 52}, {0, y});
-  GameObject* icon = Element(line, name + " Icon", {0, 0.5f}, {46, 46}, {10, 0});
-  auto* image = icon->AddComponent<Image>();
-  image->sprite = AssetRegistry<Texture>::Find(picture);
-  image->raycastTarget = false;
-  GameObject* value = Element(line, name + " Value", {0, 0.5f}, {230, 52}, {70, 0});
-  auto* item = line->AddComponent<RewardItem>();
-  item->container = line;
-  item->text = Label(value, name + " Text", "0", 32, TextAnchor::MiddleLeft, Color::White(), FontStyle::Bold);
-  return item;
-}
 
 // The result effects: streamers of the side's colours, shown in front of the viewer.
 ParticleSystem* ResultEffect(GameObject* root, const char* name, const Color& a, const Color& b, float gravity) {
@@ -370,10 +217,7 @@ void FillPauseMenu(nlohmann::json& out) {
 }  // namespace
 
 void RegisterPauseMenuTemplate() {
-  AssetRegistry<Texture>::RegisterFactory("pause/switch_on", [] { return SwitchPicture(true); });
-  AssetRegistry<Texture>::RegisterFactory("pause/switch_off", [] { return SwitchPicture(false); });
-  AssetRegistry<Texture>::RegisterFactory("pause/coin", CoinPicture);
-  AssetRegistry<Texture>::RegisterFactory("pause/medal", MedalPicture);
+  MenuKit::RegisterPictures();
   Template::Register(kBattlePauseMenuTemplate, BuildPauseMenu);
   Template::Register(kRacePauseMenuTemplate, BuildRacePauseMenu);
   Snapshot::AddSection("pause_menu", FillPauseMenu);

@@ -127,6 +127,10 @@ std::vector<std::string> Input::GetJoystickNames() {
   const InputState* s = State();
   return s ? s->joystickNames : std::vector<std::string>{};
 }
+uint32_t Input::joystickListVersion() {
+  const InputState* s = State();
+  return s ? s->joystickListVersion : 0;
+}
 
 CursorLockMode Input::lockState() {
   const InputState* s = State();

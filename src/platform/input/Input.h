@@ -4,6 +4,7 @@
 // which the change was seen.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,9 @@ class Input {
   static Touch GetTouch(int index);
   static Vector3 acceleration();  // device tilt in g; (0, 0, -1) lying flat face up
   static std::vector<std::string> GetJoystickNames();
+  // Changes whenever a joystick is attached or removed: compare it to see hot-plug without
+  // copying the list every frame.
+  static uint32_t joystickListVersion();
 
   static CursorLockMode lockState();
   static void SetLockState(CursorLockMode mode);

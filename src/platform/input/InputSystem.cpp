@@ -84,4 +84,9 @@ void InputSystem::BeginFrame() {
   state_.BeginFrame();
   for (auto& d : devices_) d->Poll(state_);
   if (binder_) binder_->Poll(state_);
+  // Hot-plug, seen by whoever reads the list: one comparison a frame, a copy only on change.
+  if (state_.joystickNames != lastJoystickNames_) {
+    lastJoystickNames_ = state_.joystickNames;
+    ++state_.joystickListVersion;
+  }
 }

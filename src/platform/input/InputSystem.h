@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,6 +53,7 @@ struct InputState {
   std::vector<Touch> touches;
   Vector3 acceleration{0, 0, -1};
   std::vector<std::string> joystickNames;
+  uint32_t joystickListVersion = 0;  // grows each frame the list differs from the frame before
   // Every connected game controller merged: sticks -1..1 (y positive when pushed down, as the
   // pad reports it), triggers 0..1, a button down while any pad holds it.
   std::array<float, kPadAxes> padAxes{};
@@ -107,5 +109,6 @@ class InputSystem : public EngineSystem {
   InputState state_;
   std::vector<std::unique_ptr<InputDevice>> devices_;
   std::unique_ptr<InputDevice> binder_;
+  std::vector<std::string> lastJoystickNames_;  // copied only when the list changes
   InputSystem* previous_ = nullptr;
 };
