@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/pictures/Canvas2D.h"
+#include "content/templates/CombatMarks.h"
 #include "content/templates/Sounds.h"
 #include "content/templates/UiKit.h"
 #include "game/GameManager.h"
@@ -27,6 +28,7 @@
 #include "platform/xr/VrRuntime.h"
 #include "race/RaceHudUI.h"
 #include "ui/BattleHudUI.h"
+#include "ui/CombatHud.h"
 #include "ui/UiEffect.h"
 
 namespace {
@@ -287,6 +289,7 @@ GameObject* BuildBattleHud() {
   Picture(divider, nullptr, kRim);
   BuildScore(board, hud->allyScore, "Ally Score", 0, kAlly);
   BuildScore(board, hud->enemyScore, "Enemy Score", 1, kEnemy);
+  BuildCombatMarks(root);
   return root;
 }
 
@@ -388,6 +391,7 @@ void RegisterBattleHudTemplate() {
   RegisterPicture("hud/armour", 64, Shield);
   RegisterPicture("hud/gear", 64, Gear);
   RegisterPicture("hud/arrow", 64, Arrow);
+  RegisterCombatMarkPictures();
   Template::Register(kBattleHudTemplate, BuildBattleHud);
   Template::Register(kRaceHudTemplate, BuildRaceHud);
 
@@ -404,6 +408,7 @@ void RegisterBattleHudTemplate() {
     out["settings_shown"] = settings && settings->gameObject()->activeSelf();
     const Canvas* canvas = hud->GetComponent<Canvas>();
     out["space"] = canvas && canvas->renderMode == RenderMode::WorldSpace ? "world" : "screen";
+    if (const CombatHud* marks = hud->GetComponentInChildren<CombatHud>()) marks->WriteSnapshot(out);
   });
 }
 
