@@ -8,6 +8,7 @@
 #include "content/templates/CombatMarks.h"
 #include "content/templates/Sounds.h"
 #include "content/templates/UiKit.h"
+#include "content/templates/UiStyle.h"
 #include "game/GameManager.h"
 #include "input/VRInteractiveItem.h"
 #include "input/VR_ButtonDecorator.h"
@@ -43,14 +44,10 @@ constexpr float kReticleDistance = 1.3f;
 constexpr float kReticleSize = 28;
 constexpr int kReticleSortingOrder = 100;  // over the pause and results pages too
 
-const Color kPlate{0.03f, 0.05f, 0.09f, 0.62f};
-const Color kRim{1, 1, 1, 0.22f};
-const Color kFigure{1, 1, 1, 1};
-const Color kAlly{0.3f, 0.62f, 1.0f, 1};
-const Color kEnemy{1.0f, 0.32f, 0.28f, 1};
-const Color kReady{0.35f, 1.0f, 0.6f, 1};
-const Color kReload{1.0f, 0.78f, 0.25f, 1};
-const Color kGaze{0.35f, 0.85f, 1.0f, 1};
+using UiStyle::kAlly, UiStyle::kEnemy, UiStyle::kGaze, UiStyle::kReady, UiStyle::kReload;
+constexpr const Color& kPlate = UiStyle::kHudPlate;
+constexpr const Color& kRim = UiStyle::kHudRim;
+constexpr const Color& kFigure = UiStyle::kHudFigure;
 
 std::shared_ptr<Texture> Sprite(const char* id) { return AssetRegistry<Texture>::Find(id); }
 
