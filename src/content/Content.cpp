@@ -14,6 +14,7 @@
 #include "content/templates/PauseMenuTemplate.h"
 #include "content/templates/ProjectileTemplates.h"
 #include "content/templates/RadarTemplate.h"
+#include "content/templates/SkillEffects.h"
 #include "content/templates/Sounds.h"
 
 void RegisterContent() {
@@ -28,6 +29,7 @@ void RegisterContent() {
   RegisterSandboxScene();
   RegisterPlaneGalleryScene();
   RegisterEffects();
+  RegisterSkillEffects();
   RegisterUiTestScene();
   RegisterStartupScene();
   RegisterMainMenuScene();

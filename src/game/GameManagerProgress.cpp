@@ -23,6 +23,7 @@ constexpr int kPlaneSlot = 4;  // plane ownership and the plane count
 
 // Defaults of the stored battle set-up.
 constexpr int kDefaultAllySize = 3, kDefaultEnemySize = 4, kDefaultGoals = 5;
+constexpr int kMinGoals = 5, kMaxGoals = 20;  // what the match settings page steps through
 constexpr int kDefaultAllyTeam = 0, kDefaultEnemyTeam = 2;
 
 constexpr float kStarterLapTimes[5] = {48, 57, 66, 75, 84};  // seconds, fastest first
@@ -115,6 +116,10 @@ void GameManager::FirstTimeSetup() {
     return;
   }
   CreateBaseStats();
+  // The counts are raised by each unlock below; a first run cut short and run again must not
+  // add to what the cut run stored.
+  SecurePrefs::SetInt("p_owned", 0, kPlaneSlot);
+  SecurePrefs::SetInt("t_owned", 0, kItemSlot);
   CreateBaseInventory();
   // Marked last: a first run cut short is run again in full at the next start, rather than
   // leaving a player without the starter inventory.
@@ -302,7 +307,8 @@ void GameManager::LoadBattleSetup() {
                              kDefaultAllySize);
   b.enemyTeamSize = InRangeOr(SecurePrefs::GetInt("BattleSetup_EnemyTeamSize", kDefaultEnemySize), 1, maxTeamSize,
                               kDefaultEnemySize);
-  b.goalsToWin = SecurePrefs::GetInt("BattleSetup_GoalsToWin", kDefaultGoals);
+  b.goalsToWin = InRangeOr(SecurePrefs::GetInt("BattleSetup_GoalsToWin", kDefaultGoals), kMinGoals, kMaxGoals,
+                           kDefaultGoals);
   b.allyTeamIndex = InRangeOr(SecurePrefs::GetInt("BattleSetup_AllyTeamIndex", kDefaultAllyTeam), 0, lastTeam,
                               InRangeOr(kDefaultAllyTeam, 0, lastTeam, 0));
   b.enemyTeamIndex = InRangeOr(SecurePrefs::GetInt("BattleSetup_EnemyTeamIndex", kDefaultEnemyTeam), 0, lastTeam,

@@ -3,6 +3,7 @@
 #include "plane/PlayerController.h"
 #include "plane/PlayerStats.h"
 #include "platform/core/Snapshot.h"
+#include "skills/SkillStatus.h"
 #include "weapons/WeaponController.h"
 
 void RegisterPlayerSnapshot() {
@@ -17,6 +18,8 @@ void RegisterPlayerSnapshot() {
     const WeaponController* w = p->weapon;
     out["SkillReady"] = w && w->SkillReady;
     out["SkillArmed"] = w && w->SkillArmed;
+    const SkillStatus skill = ReadSkillStatus(*p);
+    out["skill"] = {{"name", skill.name}, {"state", SkillStateName(skill.state)}, {"phase", RunPhaseName(skill.phase)}};
     if (const PlayerStats* s = p->stats)
       out["stats"] = {{"Score", s->Score},
                       {"Kills", s->Kills},

@@ -1,6 +1,7 @@
 #include "plane/FlightSystem.h"
 
 #include <cassert>
+#include <cmath>
 
 #include "game/GameManager.h"
 #include "platform/physics/Rigidbody.h"
@@ -19,15 +20,27 @@ void FlightSystem::Awake() {
   if (planebod) planebod->SetMass(Mess);
 }
 
+namespace {
+// Far beyond any device (a mouse thrown across the desk reports a few hundred), but small
+// enough that the rotation built from it stays finite.
+constexpr float kMaxTurn = 1000;
+
+// Device values reach the flight model unchecked; a non-finite one would spread through the
+// rotation to the body and everything it touches, so it counts as no input.
+float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
+}  // namespace
+
 void FlightSystem::AxisControl(const Vector2& axis) {
   if (SimpleControl) LimitAxisControl.y = LimitAxisControl.x;
   // The headset multiplier applies in every mode: without a headset it is 1.
   const float k = GameManager::globalFixedDeltaTime * GameManager::globalVrTurningMultiplier;
-  roll += k * (Clamp(axis.x, -LimitAxisControl.x, LimitAxisControl.x) * SpeedRoll - roll);
-  pitch += k * (Clamp(axis.y, -LimitAxisControl.y, LimitAxisControl.y) * SpeedPitch - pitch);
+  roll += k * (Clamp(Finite(axis.x), -LimitAxisControl.x, LimitAxisControl.x) * SpeedRoll - roll);
+  pitch += k * (Clamp(Finite(axis.y), -LimitAxisControl.y, LimitAxisControl.y) * SpeedPitch - pitch);
 }
 
-void FlightSystem::TurnControl(float turn) { yaw += GameManager::globalFixedDeltaTime * turn * SpeedYaw; }
+void FlightSystem::TurnControl(float turn) {
+  yaw += GameManager::globalFixedDeltaTime * Clamp(Finite(turn), -kMaxTurn, kMaxTurn) * SpeedYaw;
+}
 
 void FlightSystem::SpeedUp() {
   // Creeps up without clamping: it may pass SpeedMax by one increment, and a boosted Speed

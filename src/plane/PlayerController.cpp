@@ -100,8 +100,8 @@ void PlayerController::FireSkill() {
   // Unlike the weapons, a skill launcher with endless ammunition does not flash the button.
   const bool flash = skill && (!skill->IsWeapon || (skill->launcher && !skill->launcher->InfinityAmmo &&
                                                     !skill->launcher->Reloading));
+  if (!weapon->LaunchSkill()) return;  // held back by its launcher: still armed
   if (HudUI* hud = HudUI::instance; hud && flash) hud->FireButton(hud->skillWeapon);
-  weapon->LaunchSkill();
   if (stats) stats->TempVictories = 0;
 }
 

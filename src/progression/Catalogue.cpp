@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/core/AssetRegistry.h"
+#include "platform/core/JsonFields.h"
 #include "platform/core/Template.h"
 
 using nlohmann::json;
@@ -24,47 +25,15 @@ std::vector<std::unique_ptr<T>>& Storage() {
   return storage;
 }
 
-struct LoadError {
-  std::string message;
-};
-
-// Reads one record's fields, throwing LoadError with the file and field on the first fault.
-class Fields {
+// A record's fields: the shared reader, plus the look-ups of named assets and templates.
+// Numbers in a record (IDs, costs, stats, paint indexes) are never negative.
+class Fields : public JsonFields {
  public:
-  Fields(const json& j, std::string file) : j_(j), file_(std::move(file)) {}
+  using JsonFields::JsonFields;
 
-  [[noreturn]] void Fail(const std::string& key, const std::string& problem) const {
-    throw LoadError{file_ + ": field \"" + key + "\" " + problem};
-  }
-  const json& Get(const std::string& key) const {
-    auto it = j_.find(key);
-    if (it == j_.end()) Fail(key, "is missing");
-    return *it;
-  }
-  int Int(const std::string& key) const {
-    const json& v = Get(key);
-    if (!v.is_number_integer()) Fail(key, "must be a whole number");
-    return v.get<int>();
-  }
-  int IntOr(const std::string& key, int fallback) const { return j_.contains(key) ? Int(key) : fallback; }
-  std::string Str(const std::string& key) const {
-    const json& v = Get(key);
-    if (!v.is_string()) Fail(key, "must be a string");
-    return v.get<std::string>();
-  }
-  Color Col(const std::string& key) const {
-    const json& v = Get(key);
-    if (!v.is_array() || v.size() < 3 || v.size() > 4 ||
-        !std::all_of(v.begin(), v.end(), [](const json& c) { return c.is_number(); }))
-      Fail(key, "must be a colour [r, g, b] or [r, g, b, a] with numbers 0..1");
-    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f};
-  }
-  std::vector<int> Ints(const std::string& key) const {
-    const json& v = Get(key);
-    if (!v.is_array() || !std::all_of(v.begin(), v.end(), [](const json& c) { return c.is_number_integer(); }))
-      Fail(key, "must be a list of whole numbers");
-    return v.get<std::vector<int>>();
-  }
+  int Int(const std::string& key) const { return JsonFields::Int(key, 0); }
+  int IntOr(const std::string& key, int fallback) const { return JsonFields::IntOr(key, fallback, 0); }
+  std::vector<int> Ints(const std::string& key) const { return JsonFields::Ints(key, 0); }
   template <class T>
   std::shared_ptr<T> Asset(const std::string& key, const char* what) const {
     std::string id = Str(key);
@@ -78,11 +47,9 @@ class Fields {
     if (!t) Fail(key, "names no template \"" + id + "\"");
     return t;
   }
-
- private:
-  const json& j_;
-  std::string file_;
 };
+
+using LoadError = JsonFields::Error;
 
 struct RecordFile {
   std::string path;
@@ -92,7 +59,7 @@ struct RecordFile {
 std::vector<RecordFile> ReadFolder(const fs::path& root, const char* folder) {
   fs::path dir = root / folder;
   std::error_code ec;
-  if (!fs::is_directory(dir, ec)) throw LoadError{dir.string() + ": the folder is missing"};
+  if (!fs::is_directory(dir, ec)) throw LoadError(dir.string() + ": the folder is missing");
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(dir, ec))
     if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
@@ -100,15 +67,10 @@ std::vector<RecordFile> ReadFolder(const fs::path& root, const char* folder) {
     return a.filename().string() < b.filename().string();
   });
   std::vector<RecordFile> out;
-  for (const auto& p : files) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    json doc = json::parse(ss.str(), nullptr, false);
-    if (doc.is_discarded()) throw LoadError{p.string() + ": is not valid JSON"};
-    if (!doc.is_object()) throw LoadError{p.string() + ": must hold one record (a JSON object)"};
-    out.push_back({p.string(), std::move(doc)});
-  }
+  for (const auto& p : files)
+    out.push_back({p.string(), JsonFields::ParseObject(JsonFields::ReadFile(p.string()), p.string(),
+                                                       "must hold one record (a JSON object)")});
+  if (out.empty()) throw LoadError(dir.string() + ": the folder holds no records");
   return out;
 }
 
@@ -195,8 +157,8 @@ bool Catalogue::Load(const std::string& root, const OwnershipCheck& owned, Catal
     }
     for (const PaintJobConfig* job : arrays.paintJobs)
       if (!FindById(arrays.planes, job->planeID, planeId))
-        throw LoadError{job->sourceFile + ": field \"planeID\" names plane " + std::to_string(job->planeID) +
-                        ", which no record carries"};
+        throw LoadError(job->sourceFile + ": field \"planeID\" names plane " + std::to_string(job->planeID) +
+                        ", which no record carries");
     for (auto& f : ReadFolder(root, "PaintColors")) {
       Fields r(f.doc, f.path);
       auto c = std::make_unique<PaintColorConfig>();
@@ -247,10 +209,10 @@ bool Catalogue::Load(const std::string& root, const OwnershipCheck& owned, Catal
     // A team unlock owns its decal, and the team's planes wear it.
     for (const TeamConfig* t : arrays.teams)
       if (!FindById(arrays.decals, t->decalID, [](const DecalConfig& d) { return d.decalID; }))
-        throw LoadError{t->sourceFile + ": field \"decalID\" names decal " + std::to_string(t->decalID) +
-                        ", which no record carries"};
+        throw LoadError(t->sourceFile + ": field \"decalID\" names decal " + std::to_string(t->decalID) +
+                        ", which no record carries");
   } catch (const LoadError& e) {
-    error = e.message;
+    error = e.what();
     return false;
   } catch (const std::exception& e) {
     error = root + ": the catalogue could not be read (" + e.what() + ")";

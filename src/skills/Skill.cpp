@@ -31,25 +31,35 @@ void Skill::PlayFireEffects() {
   if (fireClip) PlayFXSound(fireClip);
 }
 
-void Skill::ShootSkill() {
+bool Skill::ShootSkill() {
   Setup();
-  PlayFireEffects();
   if (IsWeapon) {
-    if (launcher) launcher->Shoot();
+    if (!launcher || !launcher->Shoot()) return false;
   } else if (skillScript) {
     skillScript->UseSkill();
   }
+  PlayFireEffects();
+  return true;
 }
 
+// The launcher's own answer says only that a plane is in the cone: whether a shot left is
+// what spends the skill.
 bool Skill::ShootVRSkill() {
   Setup();
   if (!IsWeapon) {
     if (skillScript) skillScript->UseSkill();
-  } else if (!launcher || !launcher->TryVRShoot()) {
-    return false;
+  } else {
+    bool fired = false;
+    if (!launcher || !launcher->TryVRShoot(&fired) || !fired) return false;
   }
   PlayFireEffects();
   return true;
+}
+
+const char* Skill::SkillName() const {
+  if (skillScript) return skillScript->SkillName();
+  if (IsWeapon && launcher && !launcher->WeaponName.empty()) return launcher->WeaponName.c_str();
+  return IsWeapon ? "Weapon" : "None";
 }
 
 void Skill::PlayFXSound(const std::shared_ptr<AudioClip>& clip) {

@@ -31,9 +31,14 @@ class Skill : public Behaviour {
   void Start() override;
 
   void PlayArm();
-  void ShootSkill();
-  // Headset auto-fire: false, with no effect, when a weapon skill finds nothing to shoot at.
+  // Whether the skill went: a weapon skill whose launcher holds its shot back (reloading, or
+  // between shots) is not spent, and plays no fire effect or sound.
+  bool ShootSkill();
+  // Headset auto-fire: false, with no effect, when a weapon skill finds nothing to shoot at
+  // or its launcher does not fire (the lock is not yet full).
   bool ShootVRSkill();
+  // The skill's name as the snapshot reports it: the script's, or the launcher's weapon name.
+  const char* SkillName() const;
   static void PlayFXSound(const std::shared_ptr<AudioClip>& clip);
 
  private:

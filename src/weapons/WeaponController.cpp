@@ -1,5 +1,7 @@
 #include "weapons/WeaponController.h"
 
+#include <algorithm>
+
 #include "plane/PlayerController.h"
 #include "plane/PlayerStats.h"
 #include "skills/Skill.h"
@@ -36,9 +38,13 @@ const HudUI::WeaponButton* WeaponController::FindWeaponButton(const WeaponLaunch
   return nullptr;
 }
 
+// The skill's launcher is not among the weapons, yet its missiles home only on what it has
+// locked: it locks along with them.
 void WeaponController::LauncherLock() {
   for (WeaponLauncher* l : WeaponLists)
     if (l) l->UpdateTarget();
+  if (WeaponLauncher* s = skill ? skill->launcher : nullptr)
+    if (std::find(WeaponLists.begin(), WeaponLists.end(), s) == WeaponLists.end()) s->UpdateTarget();
 }
 
 void WeaponController::LaunchWeapon(int index) {
@@ -51,11 +57,12 @@ void WeaponController::LaunchWeapon(int index) {
   }
 }
 
-void WeaponController::LaunchSkill() {
-  if (!skill) return;
-  skill->ShootSkill();
+// A skill is spent only when it went.
+bool WeaponController::LaunchSkill() {
+  if (!skill || !skill->ShootSkill()) return false;
   if (play) play->ResetSkill();
   if (PlayerStats* stats = StatsOf(play)) ++stats->SkillShots;
+  return true;
 }
 
 // Without an armed and ready skill a secondary launcher fires as a primary one does.

@@ -28,7 +28,8 @@ class WeaponController : public Behaviour {
   const WeaponButton* FindWeaponButton(const WeaponLauncher* launcher) const;
   void LauncherLock();
   void LaunchWeapon(int index);
-  void LaunchSkill();
+  // Fires the skill; only a skill that went is spent (the player's plane resets it).
+  bool LaunchSkill();
   // Headset auto-fire, once per call from the player's plane.
   void TryVRShoot();
 };

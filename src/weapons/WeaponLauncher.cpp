@@ -154,17 +154,19 @@ WeaponLauncher::TargetPlane* WeaponLauncher::FindBestTarget(bool requireLock) {
 }
 
 // True whenever a plane is in the aim cone, even when the lock is not yet full to fire.
-bool WeaponLauncher::TryVRShoot() {
+bool WeaponLauncher::TryVRShoot(bool* fired) {
+  if (fired) *fired = false;
   TargetPlane* enemy = FindBestTarget(false);
   if (!enemy) return false;
   if (DotTest(FlightPosition(*enemy->plane), myTrans->position()) < globalAimDot) return false;
-  if (!doTargetLock || enemy->lockAmount >= 1) AimAndShoot(*enemy);
+  const bool shot = (!doTargetLock || enemy->lockAmount >= 1) && AimAndShoot(*enemy);
+  if (fired) *fired = shot;
   return true;
 }
 
-void WeaponLauncher::AimAndShoot(TargetPlane& enemy) {
+bool WeaponLauncher::AimAndShoot(TargetPlane& enemy) {
   const PlaneManager* plane = enemy.plane.get();
-  if (!plane || !myTrans) return;
+  if (!plane || !myTrans) return false;
   const Transform* ft = plane->flight && plane->flight->myTrans ? plane->flight->myTrans : &plane->transform();
   const Vector3 e = ft->position();
   const Vector3 f = ft->forward();
@@ -174,17 +176,18 @@ void WeaponLauncher::AimAndShoot(TargetPlane& enemy) {
   const float speed = plane->flight ? plane->flight->Speed : 0;
   // Where the target will be once a projectile at top speed has covered the distance.
   AimMuzzles(e + f * (d / speedMax * speed));
-  Shoot();
+  const bool shot = Shoot();
   ResetMuzzles();
+  return shot;
 }
 
 // A shot passes the fire-rate gate only when more than FireRate has gone since nextFireTime,
 // which already holds the last shot's time plus FireRate: shots are over 2 x FireRate apart.
-void WeaponLauncher::Shoot() {
+bool WeaponLauncher::Shoot() {
   if (doTargetLock) target = FindBestTarget(true);
-  if (Ammo <= 0 && !InfinityAmmo) return;
+  if (Ammo <= 0 && !InfinityAmmo) return false;
   const float now = GameManager::globalTime;
-  if (!(now > nextFireTime + FireRate)) return;
+  if (!(now > nextFireTime + FireRate)) return false;
   nextFireTime = now;
   torqueTemp = TorqueSpeedAxis;
   Ammo -= 1;
@@ -192,6 +195,7 @@ void WeaponLauncher::Shoot() {
   FireBullets();
   PlayShootAudio();
   nextFireTime += FireRate;
+  return true;
 }
 
 void WeaponLauncher::FireBullets() {

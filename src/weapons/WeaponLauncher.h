@@ -69,9 +69,12 @@ class WeaponLauncher : public WeaponBase {
   void UpdateTarget();
   void LockEachTarget();
   TargetPlane* FindBestTarget(bool requireLock);
-  bool TryVRShoot();
-  void AimAndShoot(TargetPlane& enemy);
-  void Shoot();
+  // True when a plane sits in the aim cone, whether or not a shot left (the lock may not be
+  // full yet); `fired`, when given, says whether one did.
+  bool TryVRShoot(bool* fired = nullptr);
+  bool AimAndShoot(TargetPlane& enemy);
+  // Whether a shot left: the ammunition and fire-rate gates may hold it back.
+  bool Shoot();
   void FireBullets();
   void Unlock();
   void AimMuzzles(const Vector3& target);

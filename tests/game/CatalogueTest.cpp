@@ -64,8 +64,8 @@ TEST_F(CatalogueTest, TheShippedCatalogueHoldsWhatTheFirstRunAndTheDefaultBattle
   CatalogueArrays a;
   std::string error;
   ASSERT_TRUE(Catalogue::Load(Catalogue::DefaultRoot(), nullptr, a, error)) << error;
-  EXPECT_EQ(a.planes.size(), 4u);
-  EXPECT_EQ(a.paintJobs.size(), 12u);
+  EXPECT_EQ(a.planes.size(), 8u);
+  EXPECT_EQ(a.paintJobs.size(), 24u);
   EXPECT_EQ(a.paintColors.size(), 8u);
   EXPECT_EQ(a.decals.size(), 8u);
   EXPECT_EQ(a.teams.size(), 4u);
@@ -141,11 +141,11 @@ TEST_F(CatalogueTest, OwnershipIsAskedForEveryRecordInLoadOrderWithItsPrefixAndS
   CatalogueArrays a;
   std::string error;
   ASSERT_TRUE(Catalogue::Load(root.string(), owned, a, error)) << error;
-  ASSERT_EQ(asked.size(), 12u + 4u + 8u + 4u + 8u);
+  ASSERT_EQ(asked.size(), 24u + 8u + 8u + 4u + 8u);
   EXPECT_EQ(asked.front(), "pj_25@3");
-  EXPECT_EQ(asked[12], "p_0@4");
-  EXPECT_EQ(asked[16], "pc_0@3");
-  EXPECT_EQ(asked[24], "t_2@3");
+  EXPECT_EQ(asked[24], "p_0@4");
+  EXPECT_EQ(asked[32], "pc_0@3");
+  EXPECT_EQ(asked[40], "t_2@3");
   EXPECT_EQ(asked.back(), "d_7@3");
   for (const PaintColorConfig* c : a.paintColors) EXPECT_EQ(c->isOwned, c->paintColorID == 3);
 }
@@ -171,6 +171,21 @@ TEST_F(CatalogueTest, BrokenFilesStopTheLoadWithAMessageNamingTheFileAndField) {
        "field \"speedStat\" must be a whole number"},
       {"bad colour", "PaintColors/05_graphite.json", [](json& j) { j["color"] = json::array({0.2, 0.2}); }, nullptr,
        "field \"color\" must be a colour"},
+      {"colour component above 1", "PaintColors/05_graphite.json",
+       [](json& j) { j["color"] = json::array({0.2, 1.5, 0.2}); }, nullptr,
+       "field \"color\" must be a colour [r, g, b] or [r, g, b, a] with numbers 0..1"},
+      {"negative alpha", "PaintColors/05_graphite.json", [](json& j) { j["color"] = json::array({0.2, 0.2, 0.2, -1}); },
+       nullptr, "field \"color\" must be a colour"},
+      // Too big for 32 bits: read as 0 the error named another file, a cost wrapped negative.
+      {"ID beyond 32 bits", "Planes/01_bulwark.json", [](json& j) { j["planeID"] = 4294967296; }, nullptr,
+       "field \"planeID\" must be a whole number of 0 or more"},
+      {"cost beyond 32 bits", "PaintColors/02_cobalt_blue.json", [](json& j) { j["cost"] = 3000000000; }, nullptr,
+       "field \"cost\" must be a whole number of 0 or more"},
+      {"negative cost", "Teams/01_crimson_wing.json", [](json& j) { j["cost"] = -5; }, nullptr,
+       "field \"cost\" must be a whole number of 0 or more"},
+      {"paint job list beyond 32 bits", "Planes/01_bulwark.json",
+       [](json& j) { j["paintJobs"].push_back(uint64_t{1} << 40); }, nullptr,
+       "field \"paintJobs\" must be a list of whole numbers of 0 or more"},
       {"unknown material", "PaintJobs/30_bulwark_checkers.json", [](json& j) { j["material"] = "paint/nope"; },
        nullptr, "field \"material\" names no material \"paint/nope\""},
       {"unknown picture", "Planes/03_heron.json", [](json& j) { j["thumbnail"] = "thumb/nope"; }, nullptr,
@@ -232,12 +247,22 @@ TEST_F(CatalogueTest, AMissingFolderIsNamed) {
   EXPECT_EQ(error, (root / "Decals").string() + ": the folder is missing");
 }
 
+// A battle needs a team for each side, a plane for each team: an empty folder is as broken
+// as a missing one.
+TEST_F(CatalogueTest, AnEmptyFolderIsNamed) {
+  for (const auto& entry : fs::directory_iterator(root / "Teams")) fs::remove(entry.path());
+  CatalogueArrays out;
+  std::string error;
+  EXPECT_FALSE(Catalogue::Load(root.string(), nullptr, out, error));
+  EXPECT_EQ(error, (root / "Teams").string() + ": the folder holds no records");
+}
+
 // The look-ups read the single manager's arrays.
 class CatalogueLookupTest : public ProgressTest {};
 
 TEST_F(CatalogueLookupTest, ByIdTheFirstMatchWinsAndAMissingIdGivesIndexZero) {
   Start();
-  ASSERT_EQ(gm->planeInventory.size(), 4u);
+  ASSERT_EQ(gm->planeInventory.size(), 8u);
   EXPECT_EQ(GameManager::GetIndexofPlaneByID(2), 2);
   EXPECT_EQ(GameManager::GetIndexofTeamByID(2), 0);
   EXPECT_EQ(GameManager::GetIndexofTeamByID(1), 2);
@@ -268,7 +293,7 @@ TEST_F(CatalogueLookupTest, ByIdTheFirstMatchWinsAndAMissingIdGivesIndexZero) {
 TEST_F(CatalogueLookupTest, ClearedOrEmptyArraysGiveIndexZero) {
   Start();
   gm->ClearResourceLists();
-  EXPECT_EQ(gm->planeInventory.size(), 4u) << "the slots stay, empty";
+  EXPECT_EQ(gm->planeInventory.size(), 8u) << "the slots stay, empty";
   EXPECT_TRUE(std::all_of(gm->teamInventory.begin(), gm->teamInventory.end(), [](auto* t) { return !t; }));
   EXPECT_EQ(GameManager::GetIndexofTeamByID(3), 0);
   EXPECT_EQ(GameManager::GetPlaneConfigByIndex(1), nullptr);

@@ -2,6 +2,9 @@
 // auto-pilot steps, pause and resume, and a model that must not run.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "FlightTestKit.h"
 #include "platform/xr/SimulatedHeadset.h"
 
@@ -81,6 +84,25 @@ TEST_F(FlightSystemTest, TurnControlAddsYawThatDecaysInTheStep) {
   EXPECT_NEAR(f->yaw, 0.02f * 2 * 1, 1e-6f);
   StepFixed();
   EXPECT_NEAR(f->yaw, 0.04f * 0.98f, 1e-6f);
+}
+
+// No device value, however broken, makes the plane's rotation or velocity non-finite.
+TEST_F(FlightSystemTest, NonFiniteAndHugeInputsLeaveThePlaneFinite) {
+  MakeGameManager();
+  FlightSystem* f = MakeFlight();
+  f->Active = true;
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  for (float v : {nan, inf, -inf, 1e38f, -3e38f}) {
+    for (int i = 0; i < 20; ++i) {
+      f->AxisControl({v, v});
+      f->TurnControl(v);
+      StepFixed();
+    }
+    const Quaternion q = f->planebod->rotation();
+    const Vector3 vel = f->planebod->velocity();
+    for (float c : {q.x, q.y, q.z, q.w, vel.x, vel.y, vel.z, f->yaw, f->pitch, f->roll})
+      ASSERT_TRUE(std::isfinite(c)) << "after input " << v;
+  }
 }
 
 TEST_F(FlightSystemTest, ManualStepSnapsTheBodyToTheCommandAndFliesAlongTheNose) {

@@ -20,8 +20,8 @@ TEST_F(ProgressTest, AFreshInstallStoresExactlyTheFirstRunKeys) {
   std::set<std::string> ints = {"firstTime", "CoinCount", "MedalCount", "PreviousDay", "PreviousMonth",
                                 "PreviousYear", "PreviousLevel", "PreviousTeams", "PreviousGoal", "p_owned",
                                 "t_owned", "LastPlaneIndex"};
-  for (int id = 0; id < 4; ++id) ints.insert("p_" + std::to_string(id));
-  for (int id = 25; id <= 36; ++id) ints.insert("pj_" + std::to_string(id));
+  for (int id = 0; id < 8; ++id) ints.insert("p_" + std::to_string(id));
+  for (int id = 25; id <= 48; ++id) ints.insert("pj_" + std::to_string(id));
   for (int id = 0; id < 8; ++id) ints.insert("pc_" + std::to_string(id));
   for (int id = 0; id < 8; ++id) ints.insert("d_" + std::to_string(id));
   for (int id = 0; id < 4; ++id) ints.insert("t_" + std::to_string(id));
@@ -97,6 +97,25 @@ TEST_F(ProgressTest, ARestartLoadsTheProgressBackAndDoesNotRunTheFirstRunAgain) 
   EXPECT_FALSE(gm->planeInventory[1]->isOwned);
   EXPECT_EQ(SecurePrefs::GetInt("p_owned"), 1);
   EXPECT_EQ(ReadFile()["int"]["p_0"], ownedValue) << "the starter plane's record was not written again";
+}
+
+// A first run cut short before it marked itself done runs again in full; however often that
+// happens, the store ends as one first run leaves it.
+TEST_F(ProgressTest, AFirstRunCutShortAndRunAgainGivesTheSameCounts) {
+  Start();
+  const nlohmann::json once = ReadFile();
+  for (int rerun = 0; rerun < 3; ++rerun) {
+    nlohmann::json cut = ReadFile();
+    cut["int"].erase("firstTime");
+    WriteFile(cut);
+    Restart();
+    EXPECT_EQ(SecurePrefs::GetInt("p_owned"), 1);
+    EXPECT_EQ(SecurePrefs::GetInt("t_owned"), 1);
+    EXPECT_TRUE(SecurePrefs::VerifyInt("p_owned", 4));
+    EXPECT_TRUE(SecurePrefs::VerifyInt("t_owned", 3));
+    EXPECT_EQ(ReadFile()["int"]["p_owned"], once["int"]["p_owned"]);
+    EXPECT_EQ(ReadFile()["int"]["t_owned"], once["int"]["t_owned"]);
+  }
 }
 
 // A stored value the player edited, or a record copied or made under another slot, does not
@@ -261,6 +280,14 @@ TEST_F(ProgressTest, DamagedBattleSetUpValuesFallBackToTheirDefaults) {
   EXPECT_EQ(gm->currentBattleSetup.enemyTeamSize, 4);
   EXPECT_EQ(gm->currentBattleSetup.allyTeamIndex, 0);
   EXPECT_EQ(gm->currentBattleSetup.enemyTeamIndex, 2);
+
+  // Kills to win outside the menu's 5..20 never end a battle (-3) or end it at once (0).
+  for (int goals : {-3, 0, 4, 21}) {
+    SecurePrefs::SetInt("BattleSetup_GoalsToWin", goals);
+    PlayerPrefs::Save();
+    Restart();
+    EXPECT_EQ(gm->currentBattleSetup.goalsToWin, 5) << goals;
+  }
 }
 
 TEST_F(ProgressTest, TheLastHangarPlaneIsAPlainKeyWithinThePlanes) {

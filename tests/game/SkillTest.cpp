@@ -221,7 +221,10 @@ TEST_F(SkillShotTest, HeadsetWeaponSkillWithAPlaneAheadFires) {
   Steps(1);
   enemy->Active = true;
   launcher->AssignTargetTeam({enemy});
+  GameManager::globalTime = 5;  // past the launcher's fire-rate gate
+  const int ammo = launcher->Ammo;
   EXPECT_TRUE(skill->ShootVRSkill());
+  EXPECT_EQ(launcher->Ammo, ammo - 1) << "a shot left";
   EXPECT_TRUE(main->isPlaying());
   EXPECT_EQ(Plays("hud/go"), 1);
 }

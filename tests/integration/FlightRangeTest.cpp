@@ -56,7 +56,7 @@ TEST_F(FlightRangeTest, APadHeldRightTurnsThePlaneAtTopSpeed) {
   ASSERT_EQ(snaps.size(), 2u);
   EXPECT_EQ(snaps[0]["game_manager"]["gameplayMode"], "gamepad") << "the pad listed at start keeps the gamepad mode";
   EXPECT_EQ(snaps[0]["game_manager"]["detectedJoysticks"], json::array({"Gamepad"}));
-  EXPECT_EQ(snaps[0]["game_manager"]["planeInventory"], 4);
+  EXPECT_EQ(snaps[0]["game_manager"]["planeInventory"], 8);
 
   const json& before = Plane(snaps[0]);
   const json& after = Plane(snaps[1]);

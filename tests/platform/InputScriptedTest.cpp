@@ -250,18 +250,38 @@ TEST(InputScripted, RawJoystickAxesAndButtons) {
   EXPECT_FALSE(Input::GetKey(KeyCode::JoystickButton0));
 }
 
-TEST(InputScripted, NewEventTypesAreValidated) {
+// Malformed events and numbers no device reports (they would make the flight model
+// non-finite) refuse the whole script with one line naming the event and field.
+TEST(InputScripted, MalformedAndOutOfRangeEventsAreRefused) {
   struct Case {
     const char* event;
     const char* error;
   };
   const Case cases[] = {
-      {R"({"t": 0, "type": "pad_axis", "axis": "left z", "value": 1})", "unknown controller axis \"left z\""},
-      {R"({"t": 0, "type": "pad_axis", "axis": "left x"})", "\"value\" must be a number"},
-      {R"({"t": 0, "type": "pad_button", "button": "c", "down": true})", "unknown controller button \"c\""},
-      {R"({"t": 0, "type": "joystick_axis", "axis": 0, "value": 1})", "\"axis\" must be a whole number from 1 to 28"},
-      {R"({"t": 0, "type": "joystick_axis", "axis": 4294967297, "value": 1})", "\"axis\" must be a whole number from 1 to 28"},
-      {R"({"t": 0, "type": "mouse_move", "x": 1, "y": 2, "dx": 1})", "\"dy\" must be a number"},
+      {R"({"t": 0, "type": "pad_axis", "axis": "left z", "value": 1})",
+       "field \"axis\" names no controller axis (\"left z\")"},
+      {R"({"t": 0, "type": "pad_axis", "axis": "left x"})", "field \"value\" is missing"},
+      {R"({"t": 0, "type": "pad_button", "button": "c", "down": true})",
+       "field \"button\" names no controller button (\"c\")"},
+      {R"({"t": 0, "type": "joystick_axis", "axis": 0, "value": 1})", "field \"axis\" must be a whole number from 1 to 28"},
+      {R"({"t": 0, "type": "joystick_axis", "axis": 4294967297, "value": 1})",
+       "field \"axis\" must be a whole number from 1 to 28"},
+      {R"({"t": 0, "type": "mouse_move", "x": 1, "y": 2, "dx": 1})", "field \"dy\" is missing"},
+      {R"({"t": 0, "type": "mouse_delta", "x": 1e39, "y": 0})", "field \"x\" must be a number from -100000 to 100000"},
+      {R"({"t": 0, "type": "mouse_move", "x": 1, "y": -1e300})", "field \"y\" must be a number from -100000 to 100000"},
+      {R"({"t": 0, "type": "axis", "name": "Horizontal", "value": 2})", "field \"value\" must be a number from -1 to 1"},
+      {R"({"t": 0, "type": "pad_axis", "axis": "left x", "value": -1.5})", "field \"value\" must be a number from -1 to 1"},
+      {R"({"t": 0, "type": "acceleration", "x": 0, "y": 1e39, "z": 0})", "field \"y\" must be a number from -100 to 100"},
+      {R"({"t": 1e39, "type": "key", "key": "space", "down": true})", "field \"t\" must be a number from 0 to 10000000"},
+      {R"({"t": -1, "type": "key", "key": "space", "down": true})", "field \"t\" must be a number from 0 to 10000000"},
+      {R"({"t": 0, "type": "key", "key": "nope", "down": true})", "field \"key\" names no key (\"nope\")"},
+      {R"({"t": 0, "type": "touch", "id": 4294967296, "phase": "began", "x": 0, "y": 0})",
+       "field \"id\" must be a whole number of 0 or more"},
+      {R"({"t": 0, "type": "warp"})", "field \"type\" names no event type (\"warp\")"},
+      {R"({"t": 0, "type": "headset", "yaw": 1e39})", "field \"yaw\" must be a number from -3600 to 3600"},
+      {R"({"t": 0, "type": "headset", "x": 1e9})", "field \"x\" must be a number from -1000 to 1000"},
+      {R"({"t": 0, "type": "headset_volume", "value": 2})", "field \"value\" must be a number from 0 to 1"},
+      {R"(7)", "must be an object"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -157,6 +157,44 @@ TEST_F(PlayerPrefsTest, TwoCopiesOfTheGameSavingAtOnceBothSucceed) {
   EXPECT_TRUE(coins == 1199 || coins == 5199) << coins << ": the last save of one of them";
 }
 
+TEST_F(PlayerPrefsTest, OpeningRemovesTheTemporaryFilesOfKilledSavesOnly) {
+  // A process that has ended: its number is free until the system hands it out again.
+  const pid_t gone = fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) _exit(0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  const std::string temp = std::string(PlayerPrefs::kFileName) + ".tmp";
+  const std::string dead = temp + "." + std::to_string(gone);
+  const std::string living = temp + "." + std::to_string(getppid());  // the test runner's parent runs
+  for (const std::string& name : {temp, dead, living, temp + ".notanumber"}) Write(name, "{\"int\": {");
+  Restart();
+  EXPECT_FALSE(fs::exists(File(temp)));
+  EXPECT_FALSE(fs::exists(File(dead)));
+  EXPECT_TRUE(fs::exists(File(living))) << "a running copy may be saving";
+  EXPECT_TRUE(fs::exists(File(temp + ".notanumber"))) << "not a name the store writes";
+}
+
+TEST_F(PlayerPrefsTest, AFolderThatRefusesSavesIsReportedOnce) {
+  // A regular file where the data folder should be refuses every save, even root's.
+  const fs::path blocked = dir_ / "blocked";
+  Write("blocked", "x");
+  Application::SetPersistentDataPath(blocked.string());
+  Debug::ClearMessages();
+  for (int i = 0; i < 10; ++i) {
+    PlayerPrefs::SetInt("coins", 2 + i);
+    EXPECT_FALSE(PlayerPrefs::Save());
+  }
+  int warnings = 0;
+  for (const auto& m : Debug::Messages()) warnings += m.level == LogLevel::Warning;
+  EXPECT_EQ(warnings, 1);
+  EXPECT_TRUE(Logged(LogLevel::Warning, "not saved"));
+  fs::remove(blocked);
+  fs::create_directory(blocked);
+  EXPECT_TRUE(PlayerPrefs::Save()) << "the values wait in memory for a folder that takes them";
+  Restart();
+  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 11);
+}
+
 TEST_F(PlayerPrefsTest, AMissingMainFileFallsBackToTheBackup) {
   PlayerPrefs::SetInt("coins", 10);
   ASSERT_TRUE(PlayerPrefs::Save());
@@ -254,6 +292,14 @@ const Damage kDamage[] = {
     {"DeepNesting", [](PrefsFolderTest& t, const std::string&) {
        t.Write(PlayerPrefs::kFileName, std::string(100000, '['));
      }},
+    // Valid JSON that no save writes: taken for an empty store, it would cost the backup.
+    {"EmptyObject", [](PrefsFolderTest& t, const std::string&) { t.Write(PlayerPrefs::kFileName, "{}"); }},
+    {"SectionOfTheWrongType", [](PrefsFolderTest& t, const std::string&) {
+       t.Write(PlayerPrefs::kFileName, R"({"int": 5, "float": {}, "string": {"name": "x"}})");
+     }},
+    {"NoKnownSection", [](PrefsFolderTest& t, const std::string&) {
+       t.Write(PlayerPrefs::kFileName, R"({"ints": {"coins": 3}, "floats": {}})");
+     }},
     {"DirectoryInItsPlace", [](PrefsFolderTest& t, const std::string&) {
        fs::remove(t.File(PlayerPrefs::kFileName));
        fs::create_directories(t.File(PlayerPrefs::kFileName) / "inside");
@@ -321,10 +367,21 @@ TEST_F(PlayerPrefsTest, EntriesOfTheWrongTypeAreDroppedOneByOne) {
   EXPECT_FALSE(fs::exists(File(std::string(PlayerPrefs::kFileName) + ".broken-1")));
 }
 
-TEST_F(PlayerPrefsTest, ASectionOfTheWrongShapeCostsOnlyItsOwnEntries) {
+TEST_F(PlayerPrefsTest, AFileOfTheWrongShapeIsSetAsideWithOneWarningAndTheBackupLoads) {
+  PlayerPrefs::SetInt("coins", 10);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  PlayerPrefs::SetInt("coins", 20);
+  ASSERT_TRUE(PlayerPrefs::Save());
   Write(PlayerPrefs::kFileName, R"({"int": 5, "float": [1, 2], "string": {"name": "pilot"}})");
+  Debug::ClearMessages();
   Restart();
-  EXPECT_EQ(PlayerPrefs::GetString("name"), "pilot");
+  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 10);
+  EXPECT_FALSE(PlayerPrefs::HasKey("name"));
+  int warnings = 0;
+  for (const auto& m : Debug::Messages()) warnings += m.level == LogLevel::Warning;
+  EXPECT_EQ(warnings, 1);
+  EXPECT_TRUE(Logged(LogLevel::Warning, "\"int\" section that is not an object"));
+  EXPECT_TRUE(fs::exists(File(std::string(PlayerPrefs::kFileName) + ".broken-1")));
 }
 
 TEST_F(PlayerPrefsTest, AKeyListedUnderTwoTypesKeepsOneValue) {

@@ -1,6 +1,7 @@
 #include "content/devscenes/PlaneGalleryScene.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -58,15 +59,18 @@ void BuildGallery() {
   auto floorMat = Material::Create("Contrail/Lit");
   floorMat->SetColor({0.45f, 0.47f, 0.5f, 1});
   fr->SetSharedMaterial(floorMat);
-  floor->transform().SetLocalScale({80, 0.2f, 40});
-  floor->transform().SetPosition({0, -2.2f, 6});
+  floor->transform().SetLocalScale({80, 0.2f, 70});
+  floor->transform().SetPosition({0, -2.2f, 20});
 
   size_t count = 0;
   const CataloguePlane* planes = CataloguePlanes(count);
   const Show shows[2] = {{"solid", {0.85f, 0.12f, 0.1f, 1}, "decal/roundel"}, {"camo", {0.36f, 0.42f, 0.2f, 1}, "decal/star"}};
-  const char* second[] = {"camo", "checkers", "twotone", "checkers"};
+  const char* second[] = {"camo", "checkers", "twotone", "checkers", "checkers", "camo", "camo", "twotone"};
+  static_assert(std::size(second) >= 8, "a second paint for every catalogue plane");
   auto* turntable = GameObject::Create("Turntable")->AddComponent<Turntable>();
-  for (size_t i = 0; i < count; ++i) {
+  // Four planes to a line, each line two rows deep (its two paints).
+  for (size_t i = 0; i < count && i < std::size(second); ++i) {
+    const float column = static_cast<float>(i % 4), block = static_cast<float>(i / 4) * 28.0f;
     for (int row = 0; row < 2; ++row) {
       GameObject* plane = GameObject::Create(std::string(planes[i].key) + (row ? " b" : " a"));
       auto* r = plane->AddComponent<MeshRenderer>();
@@ -76,7 +80,7 @@ void BuildGallery() {
       Material* m = r->material();
       m->SetColor("_TintColor", shows[row].tint);
       m->SetTexture("_Decal", AssetRegistry<Texture>::Find(shows[row].decal));
-      plane->transform().SetPosition({-18.0f + 12.0f * static_cast<float>(i), 0, row * 14.0f});
+      plane->transform().SetPosition({-18.0f + 12.0f * column, 0, block + row * 14.0f});
       plane->transform().SetRotation(Quat::Euler(kPoses[0].x, kPoses[0].y, kPoses[0].z));
       turntable->planes.push_back(&plane->transform());
     }
@@ -84,8 +88,8 @@ void BuildGallery() {
 
   GameObject* camera = GameObject::Create("Main Camera");
   camera->tag = "MainCamera";
-  camera->transform().SetPosition({0, 14, -22});
-  camera->transform().LookAt({0, 0, 7});
+  camera->transform().SetPosition({0, 24, -30});
+  camera->transform().LookAt({0, 0, 21});
   camera->AddComponent<Camera>()->fieldOfView = 55;
 }
 }  // namespace

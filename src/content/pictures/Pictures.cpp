@@ -132,6 +132,45 @@ void SkillClimb(Canvas2D& c) {
   c.Polygon({{0.5f, 0.92f}, {0.85f, 0.55f}, {0.62f, 0.55f}, {0.62f, 0.1f}, {0.38f, 0.1f}, {0.38f, 0.55f}, {0.15f, 0.55f}},
             kWhite);
 }
+void SkillClaw(Canvas2D& c) {
+  // Three raking slashes, thick at the top and tapering to a point.
+  for (int i = 0; i < 3; ++i) {
+    float x = 0.22f + 0.22f * static_cast<float>(i);
+    c.Polygon({{x, 0.9f}, {x + 0.14f, 0.9f}, {x + 0.2f, 0.1f}}, kWhite);
+  }
+}
+void SkillHawg(Canvas2D& c) {
+  // A fan of tracer streaks leaving a muzzle on the left.
+  for (int i = 0; i < 5; ++i) {
+    float a = (-0.4f + 0.2f * static_cast<float>(i));
+    Vector2 d{std::cos(a), std::sin(a)};
+    Vector2 n{-d.y, d.x};
+    Vector2 from = Vector2(0.16f, 0.5f) + d * 0.18f, to = Vector2(0.16f, 0.5f) + d * 0.78f;
+    c.Polygon({from + n * 0.025f, to + n * 0.04f, to - n * 0.04f, from - n * 0.025f}, kWhite);
+  }
+  c.Circle({0.14f, 0.5f}, 0.1f, kWhite);
+}
+void SkillFreeze(Canvas2D& c) {
+  // A snowflake: six spokes, each with a pair of barbs.
+  for (int i = 0; i < 6; ++i) {
+    float a = Mathf::PI / 3.0f * static_cast<float>(i) + Mathf::PI / 2.0f;
+    Vector2 d{std::cos(a), std::sin(a)};
+    Vector2 n{-d.y, d.x};
+    Vector2 o{0.5f, 0.5f};
+    c.Polygon({o + n * 0.035f, o + d * 0.44f + n * 0.035f, o + d * 0.44f - n * 0.035f, o - n * 0.035f}, kWhite);
+    for (float s : {-1.0f, 1.0f}) {
+      Vector2 base = o + d * 0.28f;
+      Vector2 tip = base + (d * 0.1f + n * (0.13f * s));
+      c.Polygon({base + d * 0.04f, tip, base - d * 0.04f}, kWhite);
+    }
+  }
+}
+void SkillDive(Canvas2D& c) {
+  // An arrow plunging down to the right, with a strike flash at its head.
+  c.Polygon({{0.12f, 0.82f}, {0.24f, 0.9f}, {0.66f, 0.4f}, {0.55f, 0.32f}}, kWhite);
+  c.Polygon({{0.42f, 0.24f}, {0.86f, 0.12f}, {0.76f, 0.56f}}, kWhite);
+  c.Star({0.82f, 0.16f}, 0.14f, 0.05f, 4, 45, Color(1, 1, 1, 0.6f));
+}
 
 // Paint patterns, in the model's top-down paint UVs (u across the span, v nose to tail is
 // v = 1 at the nose). Light areas take the paint colour, darker ones keep their shade.
@@ -224,10 +263,18 @@ void RegisterPictures() {
   Register("icon/cluster", 64, Cluster);
   Register("icon/skill_kestrel", 64, SkillBoost);
   Register("icon/skill_bulwark", 64, SkillShield);
-  Register("icon/skill_stiletto", 64, SkillStealth);
+  Register("icon/skill_stiletto", 64, SkillFreeze);
   Register("icon/skill_heron", 64, SkillClimb);
+  Register("icon/skill_anvil", 64, SkillClaw);
+  Register("icon/skill_boar", 64, SkillHawg);
+  Register("icon/skill_gannet", 64, SkillDive);
+  Register("icon/skill_wraith", 64, SkillStealth);
   RegisterThumbnail("thumb/kestrel", PlaneStyle::Fighter);
   RegisterThumbnail("thumb/bulwark", PlaneStyle::Gunship);
   RegisterThumbnail("thumb/stiletto", PlaneStyle::Delta);
   RegisterThumbnail("thumb/heron", PlaneStyle::TwinBoom);
+  RegisterThumbnail("thumb/anvil", PlaneStyle::Rammer);
+  RegisterThumbnail("thumb/boar", PlaneStyle::Attacker);
+  RegisterThumbnail("thumb/gannet", PlaneStyle::Diver);
+  RegisterThumbnail("thumb/wraith", PlaneStyle::FlyingWing);
 }

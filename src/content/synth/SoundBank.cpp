@@ -707,6 +707,134 @@ SoundData MusicRace() {
   return Render(song);
 }
 
+// ---- Skills
+
+// The afterburner's roar: a loop of deep pink rumble, a torn-paper crackle and a low throb
+// whose rates make whole cycles in the loop.
+SoundData SkillAfterburner() {
+  const float seconds = 1.5f;
+  SoundData s = Mono(seconds, true);
+  const size_t n = s.samples.size();
+  std::vector<float> roar = White(n, 201), crackle = White(n, 202);
+  PinkFilter pink;
+  Biquad roarFilter(FilterType::LowPass, 600.0f, 0.7f), crackleFilter(FilterType::BandPass, 2500.0f, 1.2f);
+  const size_t warmup = FramesFor(0.5f);
+  ProcessLoop(roar, warmup, [&](float x) { return roarFilter.Process(pink.Process(x)); });
+  ProcessLoop(crackle, warmup, [&](float x) { return crackleFilter.Process(x); });
+  for (size_t i = 0; i < n; ++i) {
+    float throb = 1.0f + 0.25f * SineAt(6.0, i) + 0.1f * SineAt(14.0, i, 0.2);
+    float spit = crackle[i] * (0.5f + 0.5f * SineAt(22.0, i));
+    s.samples[i] = Saturate((1.4f * roar[i] + 0.5f * spit) * throb, 1.5f);
+  }
+  OnePole dc(20.0f);
+  ProcessLoop(s.samples, warmup, [&](float x) { return dc.HighPass(x); });
+  Normalize(s.samples, 0.8f);
+  return s;
+}
+
+// The ram charging: a growl climbing under a rush of air.
+SoundData SkillRam() {
+  SoundData s = Mono(0.9f);
+  Oscillator growl(Wave::Saw), sub(Wave::Sine);
+  Noise noise(203);
+  Biquad air(FilterType::BandPass, 900.0f, 0.7f), tame(FilterType::LowPass, 1800.0f, 0.7f);
+  for (size_t i = 0; i < s.samples.size(); ++i) {
+    float t = TimeAt(i);
+    float hz = ExpSweep(70.0f, 210.0f, t, 0.7f);
+    float body = tame.Process(growl.Next(hz)) * 0.6f + sub.Next(hz * 0.5f) * 0.5f;
+    float rush = air.Process(noise.White()) * Ramp(t, 0.5f);
+    s.samples[i] = (body + 1.5f * rush) * Ramp(t, 0.03f);
+  }
+  Finish(s, 0.8f, 0.2f);
+  return s;
+}
+
+// The ram striking: a heavy, dull clang of thick plate and a crunch.
+SoundData SkillRamImpact() {
+  SoundData s = Mono(0.7f);
+  Noise noise(204);
+  Biquad crunch(FilterType::BandPass, 1200.0f, 0.9f);
+  Oscillator thud(Wave::Sine);
+  for (size_t i = 0; i < s.samples.size(); ++i) {
+    float t = TimeAt(i);
+    float clang = (SineAt(410.0, i) * Decay(t, 0.18f) + 0.6f * SineAt(655.0, i) * Decay(t, 0.12f) +
+                   0.4f * SineAt(1130.0, i) * Decay(t, 0.08f)) *
+                  0.6f;
+    float grit = crunch.Process(noise.White()) * Decay(t, 0.05f) * 2.0f;
+    float body = thud.Next(ExpSweep(140.0f, 60.0f, t, 0.1f)) * Decay(t, 0.12f);
+    s.samples[i] = clang + grit + body;
+  }
+  Finish(s, 0.85f, 0.1f);
+  return s;
+}
+
+// Going hidden: a glassy chord that slides down and wavers away.
+SoundData SkillStealth() {
+  SoundData s = Mono(1.2f);
+  Oscillator a(Wave::Sine), b(Wave::Sine), c(Wave::Triangle);
+  for (size_t i = 0; i < s.samples.size(); ++i) {
+    float t = TimeAt(i);
+    float slide = ExpSweep(1.0f, 0.7f, t, 1.0f);
+    float tremolo = 0.6f + 0.4f * SineAt(9.0, i);
+    float chord = a.Next(1320.0f * slide) + 0.8f * b.Next(1980.0f * slide) + 0.3f * c.Next(2640.0f * slide);
+    s.samples[i] = chord * tremolo * Ramp(t, 0.05f) * Decay(t, 0.45f);
+  }
+  Finish(s, 0.6f, 0.2f);
+  return s;
+}
+
+// The jump's flash: an electric zap sweeping up.
+SoundData SkillJump() {
+  SoundData s = Mono(0.5f);
+  Oscillator zap(Wave::Square), tone(Wave::Sine);
+  Noise noise(205);
+  Biquad soft(FilterType::LowPass, 3500.0f, 0.7f), fizz(FilterType::HighPass, 4000.0f, 0.7f);
+  for (size_t i = 0; i < s.samples.size(); ++i) {
+    float t = TimeAt(i);
+    float hz = ExpSweep(250.0f, 2200.0f, t, 0.25f);
+    float body = soft.Process(zap.Next(hz)) * 0.4f + tone.Next(hz * 0.5f) * 0.5f;
+    s.samples[i] = (body + 0.5f * fizz.Process(noise.White()) * Decay(t, 0.1f)) * Decay(t, 0.16f);
+  }
+  Finish(s, 0.75f, 0.1f);
+  return s;
+}
+
+// Armour plates bolting on: three clanks, each a little higher.
+SoundData SkillArmor() {
+  SoundData s = Mono(0.8f);
+  Noise noise(206);
+  Biquad snap(FilterType::HighPass, 1800.0f, 0.7f);
+  for (int k = 0; k < 3; ++k) {
+    const size_t start = FramesFor(0.16f * static_cast<float>(k));
+    const double pitch = 1.0 + 0.12 * k;
+    for (size_t i = start; i < s.samples.size(); ++i) {
+      float t = TimeAt(i - start);
+      float ring = (SineAt(780.0 * pitch, i) * Decay(t, 0.09f) + 0.6f * SineAt(1290.0 * pitch, i) * Decay(t, 0.06f));
+      s.samples[i] += (ring + snap.Process(noise.White()) * Decay(t, 0.008f)) * 0.5f;
+    }
+  }
+  Finish(s, 0.8f, 0.1f);
+  return s;
+}
+
+// The cold snap over the enemy side: a sweep of icy air down through a high chime.
+SoundData SkillFreeze() {
+  SoundData s = Mono(1.5f);
+  Noise noise(207);
+  Biquad ice(FilterType::BandPass, 6000.0f, 1.5f), wind(FilterType::BandPass, 900.0f, 0.8f);
+  Oscillator chime(Wave::Sine), chime2(Wave::Sine);
+  for (size_t i = 0; i < s.samples.size(); ++i) {
+    float t = TimeAt(i);
+    float hz = ExpSweep(2800.0f, 900.0f, t, 1.2f);
+    if (i % 64 == 0) ice.Set(FilterType::BandPass, ExpSweep(7000.0f, 1500.0f, t, 1.2f), 1.5f);
+    float air = ice.Process(noise.White()) * 1.2f + wind.Process(noise.White()) * 0.6f;
+    float bell = (chime.Next(hz) + 0.5f * chime2.Next(hz * 1.5f)) * 0.3f;
+    s.samples[i] = (air + bell) * Ramp(t, 0.08f) * Decay(t, 0.6f);
+  }
+  Finish(s, 0.7f, 0.3f);
+  return s;
+}
+
 // ---- The table
 
 struct Entry {
@@ -732,6 +860,13 @@ const Entry kSounds[] = {
     {{"fx/explosion_near", 1.5f, 3.0f, 1, false}, FxExplosionNear},
     {{"fx/explosion_far", 2.5f, 4.5f, 1, false}, FxExplosionFar},
     {{"fx/pickup", 0.3f, 0.8f, 1, false}, FxPickup},
+    {{"skill/afterburner", 1.0f, 2.0f, 1, true}, SkillAfterburner},
+    {{"skill/ram", 0.6f, 1.2f, 1, false}, SkillRam},
+    {{"skill/ram_impact", 0.4f, 1.0f, 1, false}, SkillRamImpact},
+    {{"skill/stealth", 0.8f, 1.5f, 1, false}, SkillStealth},
+    {{"skill/jump", 0.3f, 0.8f, 1, false}, SkillJump},
+    {{"skill/armor", 0.5f, 1.0f, 1, false}, SkillArmor},
+    {{"skill/freeze", 1.0f, 2.0f, 1, false}, SkillFreeze},
     {{"engine/prop", 1.0f, 3.0f, 1, true}, EnginePropeller},
     {{"engine/jet", 1.0f, 3.0f, 1, true}, EngineJet},
     {{"intro/swell", 2.0f, 3.0f, 2, false}, IntroSwell},

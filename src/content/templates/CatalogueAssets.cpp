@@ -13,6 +13,10 @@ constexpr CataloguePlane kPlanes[] = {
     {"bulwark", PlaneStyle::Gunship},
     {"stiletto", PlaneStyle::Delta},
     {"heron", PlaneStyle::TwinBoom},
+    {"anvil", PlaneStyle::Rammer},
+    {"boar", PlaneStyle::Attacker},
+    {"gannet", PlaneStyle::Diver},
+    {"wraith", PlaneStyle::FlyingWing},
 };
 constexpr const char* kPatterns[] = {"solid", "stripes", "camo", "checkers", "twotone"};
 

@@ -1,10 +1,13 @@
-// The player's special skill on the battle planes. Until the scripted skills exist every
-// catalogue plane carries the weapon skill: a salvo of four homing missiles from a launcher of
-// its own, with a glow while it arms and a flash when it fires.
+// The player's special skill on the battle planes, one per plane model: the afterburner
+// (fighter), titanium armour (gunship), the cold snap (delta), the jump (twin boom), the claw
+// charge (rammer), hog wild with its missile salvo (attacker), the talon dive (diver) and
+// stealth (flying wing), each with its arming swirl, its firing burst, its run effect and
+// its sounds.
 #pragma once
 
+enum class PlaneStyle;
 class GameObject;
 class Skill;
 
 // Gives `plane` its skill and points its weapon controller at it.
-Skill* AddPlaneSkill(GameObject* plane);
+Skill* AddPlaneSkill(GameObject* plane, PlaneStyle style);

@@ -10,35 +10,6 @@
 namespace {
 using namespace ProjectileTemplates;
 
-// A copy of the effect template `look` under `parent`, held still until its owner plays it.
-GameObject* AttachLook(GameObject* parent, const char* look) {
-  const Template* t = Template::Find(look);
-  if (!t) return nullptr;
-  GameObject* copy = Instantiate(t, parent->transform().position(), parent->transform().rotation(), &parent->transform());
-  if (!copy) return nullptr;
-  copy->transform().SetLocalPosition({0, 0, 0});
-  copy->transform().SetLocalRotation(Quat::identity);
-  for (ParticleSystem* ps : copy->GetComponentsInChildren<ParticleSystem>(true)) ps->playOnAwake = false;
-  return copy;
-}
-
-// A pooled effect wrapping an effect template: the pool restarts its root system and takes
-// the copy back once it has stopped. With `burnSeconds` a looping look is made to stop by
-// itself: a burning plane's fire is never stopped by anything else, and would stay out of
-// its pool for good.
-GameObject* BuildPooledEffect(const char* name, const char* look, float burnSeconds = 0) {
-  GameObject* root = GameObject::Create(name);
-  GameObject* fx = AttachLook(root, look);
-  auto* pooled = root->AddComponent<ParticlePoolObject>();
-  pooled->system = fx ? fx->GetComponent<ParticleSystem>() : nullptr;
-  if (fx && burnSeconds > 0)
-    for (ParticleSystem* ps : fx->GetComponentsInChildren<ParticleSystem>(true)) {
-      ps->loop = false;
-      ps->duration = burnSeconds;
-    }
-  return root;
-}
-
 WeaponLauncher* AddLauncher(GameObject* plane, const char* name, const Vector3& at, const Quaternion& aim) {
   GameObject* go = GameObject::Create(name, &plane->transform());
   go->transform().SetLocalPosition(at);
@@ -111,8 +82,40 @@ WeaponLauncher* AddBombBay(GameObject* plane) {
   return bay;
 }
 
-bool CarriesBombs(PlaneStyle style) { return style == PlaneStyle::Fighter || style == PlaneStyle::TwinBoom; }
+bool CarriesBombs(PlaneStyle style) {
+  return style == PlaneStyle::Fighter || style == PlaneStyle::TwinBoom || style == PlaneStyle::Attacker ||
+         style == PlaneStyle::Diver;
+}
 }  // namespace
+
+// A copy of the effect template `look` under `parent`, held still until its owner plays it.
+GameObject* AttachLook(GameObject* parent, const char* look) {
+  const Template* t = Template::Find(look);
+  if (!t) return nullptr;
+  GameObject* copy = Instantiate(t, parent->transform().position(), parent->transform().rotation(), &parent->transform());
+  if (!copy) return nullptr;
+  copy->transform().SetLocalPosition({0, 0, 0});
+  copy->transform().SetLocalRotation(Quat::identity);
+  for (ParticleSystem* ps : copy->GetComponentsInChildren<ParticleSystem>(true)) ps->playOnAwake = false;
+  return copy;
+}
+
+// A pooled effect wrapping an effect template: the pool restarts its root system and takes
+// the copy back once it has stopped. With `burnSeconds` a looping look is made to stop by
+// itself: a burning plane's fire is never stopped by anything else, and would stay out of
+// its pool for good.
+GameObject* BuildPooledEffect(const char* name, const char* look, float burnSeconds) {
+  GameObject* root = GameObject::Create(name);
+  GameObject* fx = AttachLook(root, look);
+  auto* pooled = root->AddComponent<ParticlePoolObject>();
+  pooled->system = fx ? fx->GetComponent<ParticleSystem>() : nullptr;
+  if (fx && burnSeconds > 0)
+    for (ParticleSystem* ps : fx->GetComponentsInChildren<ParticleSystem>(true)) {
+      ps->loop = false;
+      ps->duration = burnSeconds;
+    }
+  return root;
+}
 
 void RegisterPlaneWeaponTemplates() {
   Template::Register(kDeathEffectTemplate, [] { return BuildPooledEffect(kDeathEffectTemplate, "fx/explosion"); });

@@ -38,6 +38,10 @@ Handling HandlingFor(PlaneStyle style) {
     case PlaneStyle::Gunship: return {58, 0.5f, 1.6f, 0.6f};
     case PlaneStyle::Delta: return {80, 0.6f, 1.8f, 0.7f};
     case PlaneStyle::TwinBoom: return {66, 0.8f, 2.2f, 0.9f};
+    case PlaneStyle::Rammer: return {68, 0.6f, 1.8f, 0.7f};
+    case PlaneStyle::Attacker: return {56, 0.5f, 1.5f, 0.6f};
+    case PlaneStyle::FlyingWing: return {74, 0.8f, 2.0f, 0.8f};
+    case PlaneStyle::Diver: return {62, 0.7f, 2.2f, 0.8f};
   }
   return {60, 0.7f, 2.0f, 0.8f};
 }
@@ -77,7 +81,7 @@ GameObject* BuildPlayerPlane(const std::string& key, PlaneStyle style) {
   anchor->transform().SetLocalPosition({0, 2.6f, -12.0f});
   flight->cameraPositionAnchor = &anchor->transform();
   AddPlaneWeapons(root, style);
-  AddPlaneSkill(root);
+  AddPlaneSkill(root, style);
   AddRadar(root);
   AddPlaneSounds(root, style, true);
 

@@ -68,6 +68,10 @@ EngineVoice EngineFor(PlaneStyle style) {
     case PlaneStyle::Gunship: return {"engine/prop", 0.78f};  // two big slow engines
     case PlaneStyle::Delta: return {"engine/jet", 1.0f};
     case PlaneStyle::TwinBoom: return {"engine/prop", 1.12f};  // a small pusher prop
+    case PlaneStyle::Rammer: return {"engine/prop", 0.9f};     // a big radial behind the ram
+    case PlaneStyle::Attacker: return {"engine/jet", 0.8f};    // two slow-turning fans
+    case PlaneStyle::FlyingWing: return {"engine/jet", 1.15f};  // buried, thin and high
+    case PlaneStyle::Diver: return {"engine/prop", 0.95f};
   }
   return {"engine/prop", 1.0f};
 }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/core/JsonFields.h"
 #include "platform/core/Time.h"
 
 using nlohmann::json;
@@ -20,123 +21,64 @@ std::map<std::string, ScriptedInput::Extension>& Extensions() {
 // Frame times accumulate in double; an event at 1.0 belongs to the frame stamped 0.99999.
 constexpr double kSlack = 1e-6;
 
-bool Require(const json& e, const char* field, json::value_t kind, std::string& error) {
-  auto it = e.find(field);
-  bool ok = it != e.end();
-  if (ok) {
-    if (kind == json::value_t::number_float)
-      ok = it->is_number();
-    else if (kind == json::value_t::boolean)
-      ok = it->is_boolean();
-    else if (kind == json::value_t::string)
-      ok = it->is_string();
-    else if (kind == json::value_t::array)
-      ok = it->is_array();
-    else if (kind == json::value_t::number_integer)
-      ok = it->is_number_integer();
-  }
-  if (!ok) {
-    const char* what = kind == json::value_t::boolean ? "true or false"
-                       : kind == json::value_t::string ? "a string"
-                       : kind == json::value_t::array ? "a list"
-                       : kind == json::value_t::number_integer ? "a whole number"
-                                                              : "a number";
-    error = std::string("\"") + field + "\" must be " + what;
-  }
-  return ok;
-}
+// What a device can report, with room to spare; anything beyond is a damaged script, and
+// non-finite numbers would spread through the flight model.
+constexpr double kMaxTime = 1e7;        // seconds, about four months
+constexpr double kMaxPixels = 1e5;      // positions and motions on any screen
+constexpr double kMaxAcceleration = 100;  // in g
 
-bool Validate(const json& e, std::string& error) {
-  using V = json::value_t;
-  if (!e.is_object()) {
-    error = "is not an object";
-    return false;
+void Validate(const JsonFields& f) {
+  f.Number("t", 0, kMaxTime);
+  const std::string type = f.Str("type");
+  auto pixels = [&f](std::initializer_list<const char*> keys) {
+    for (const char* k : keys) f.Number(k, -kMaxPixels, kMaxPixels);
+  };
+  if (type == "axis") {
+    f.Str("name");
+    f.Number("value", -1, 1);
+  } else if (type == "button") {
+    f.Str("name");
+    f.Bool("down");
+  } else if (type == "key") {
+    const std::string key = f.Str("key");
+    f.Bool("down");
+    if (Input::KeyFromName(key) == KeyCode::None) f.Fail("key", "names no key (\"" + key + "\")");
+  } else if (type == "mouse_move") {
+    pixels({"x", "y"});
+    if (f.Has("dx") || f.Has("dy")) pixels({"dx", "dy"});
+  } else if (type == "mouse_delta" || type == "click" || type == "scroll") {
+    pixels({"x", "y"});
+  } else if (type == "pad_axis") {
+    const std::string axis = f.Str("axis");
+    if (PadAxisFromName(axis) == PadAxis::Count) f.Fail("axis", "names no controller axis (\"" + axis + "\")");
+    f.Number("value", -1, 1);
+  } else if (type == "pad_button") {
+    const std::string button = f.Str("button");
+    if (PadButtonFromName(button) == PadButton::Count)
+      f.Fail("button", "names no controller button (\"" + button + "\")");
+    f.Bool("down");
+  } else if (type == "joystick_axis") {
+    f.Int("axis", 1, static_cast<int>(kJoystickAxes));
+    f.Number("value", -1, 1);
+  } else if (type == "mouse_button") {
+    f.Int("button", 0, 2);
+    f.Bool("down");
+  } else if (type == "touch") {
+    f.Int("id", 0);
+    const std::string p = f.Str("phase");
+    if (p != "began" && p != "moved" && p != "stationary" && p != "ended" && p != "canceled")
+      f.Fail("phase", "must be began, moved, stationary, ended or canceled");
+    pixels({"x", "y"});
+  } else if (type == "acceleration") {
+    for (const char* k : {"x", "y", "z"}) f.Number(k, -kMaxAcceleration, kMaxAcceleration);
+  } else if (type == "joysticks") {
+    for (const auto& n : f.Array("names"))
+      if (!n.is_string()) f.Fail("names", "must be a list of strings");
+  } else if (auto ext = Extensions().find(type); ext != Extensions().end()) {
+    ext->second.validate(f);
+  } else {
+    f.Fail("type", "names no event type (\"" + type + "\")");
   }
-  if (!Require(e, "t", V::number_float, error) || !Require(e, "type", V::string, error)) return false;
-  if (e["t"].get<double>() < 0) {
-    error = "\"t\" must not be negative";
-    return false;
-  }
-  const std::string type = e["type"];
-  if (type == "axis") return Require(e, "name", V::string, error) && Require(e, "value", V::number_float, error);
-  if (type == "button") return Require(e, "name", V::string, error) && Require(e, "down", V::boolean, error);
-  if (type == "key") {
-    if (!Require(e, "key", V::string, error) || !Require(e, "down", V::boolean, error)) return false;
-    if (Input::KeyFromName(e["key"].get<std::string>()) == KeyCode::None) {
-      error = "unknown key \"" + e["key"].get<std::string>() + "\"";
-      return false;
-    }
-    return true;
-  }
-  if (type == "mouse_move") {
-    if (!Require(e, "x", V::number_float, error) || !Require(e, "y", V::number_float, error)) return false;
-    if (e.contains("dx") || e.contains("dy"))
-      return Require(e, "dx", V::number_float, error) && Require(e, "dy", V::number_float, error);
-    return true;
-  }
-  if (type == "mouse_delta" || type == "click" || type == "scroll")
-    return Require(e, "x", V::number_float, error) && Require(e, "y", V::number_float, error);
-  if (type == "pad_axis") {
-    if (!Require(e, "axis", V::string, error) || !Require(e, "value", V::number_float, error)) return false;
-    if (PadAxisFromName(e["axis"].get<std::string>()) == PadAxis::Count) {
-      error = "unknown controller axis \"" + e["axis"].get<std::string>() + "\"";
-      return false;
-    }
-    return true;
-  }
-  if (type == "pad_button") {
-    if (!Require(e, "button", V::string, error) || !Require(e, "down", V::boolean, error)) return false;
-    if (PadButtonFromName(e["button"].get<std::string>()) == PadButton::Count) {
-      error = "unknown controller button \"" + e["button"].get<std::string>() + "\"";
-      return false;
-    }
-    return true;
-  }
-  if (type == "joystick_axis") {
-    if (!Require(e, "axis", V::number_integer, error) || !Require(e, "value", V::number_float, error)) return false;
-    auto n = e["axis"].get<int64_t>();
-    if (n < 1 || n > static_cast<int64_t>(kJoystickAxes)) {
-      error = "\"axis\" must be a whole number from 1 to " + std::to_string(kJoystickAxes);
-      return false;
-    }
-    return true;
-  }
-  if (type == "mouse_button") {
-    if (!Require(e, "button", V::number_integer, error) || !Require(e, "down", V::boolean, error)) return false;
-    int b = e["button"];
-    if (b < 0 || b > 2) {
-      error = "\"button\" must be 0, 1 or 2";
-      return false;
-    }
-    return true;
-  }
-  if (type == "touch") {
-    if (!Require(e, "id", V::number_integer, error) || !Require(e, "phase", V::string, error) ||
-        !Require(e, "x", V::number_float, error) || !Require(e, "y", V::number_float, error))
-      return false;
-    const std::string p = e["phase"];
-    if (p != "began" && p != "moved" && p != "stationary" && p != "ended" && p != "canceled") {
-      error = "\"phase\" must be began, moved, stationary, ended or canceled";
-      return false;
-    }
-    return true;
-  }
-  if (type == "acceleration")
-    return Require(e, "x", V::number_float, error) && Require(e, "y", V::number_float, error) &&
-           Require(e, "z", V::number_float, error);
-  if (type == "joysticks") {
-    if (!Require(e, "names", V::array, error)) return false;
-    for (const auto& n : e["names"])
-      if (!n.is_string()) {
-        error = "\"names\" must hold strings";
-        return false;
-      }
-    return true;
-  }
-  auto ext = Extensions().find(type);
-  if (ext != Extensions().end()) return ext->second.validate(e, error);
-  error = "unknown type \"" + type + "\"";
-  return false;
 }
 
 TouchPhase PhaseFromName(const std::string& p) {
@@ -153,25 +95,22 @@ void ScriptedInput::RegisterExtension(std::string type, Extension extension) {
 }
 
 std::unique_ptr<ScriptedInput> ScriptedInput::Parse(const std::string& text, std::string& error) {
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    error = "is not valid JSON";
-    return nullptr;
-  }
-  if (!doc.is_object() || !doc.contains("events") || !doc["events"].is_array()) {
-    error = "must be an object with an \"events\" list";
-    return nullptr;
-  }
   auto script = std::unique_ptr<ScriptedInput>(new ScriptedInput());
-  size_t index = 0;
-  for (const auto& e : doc["events"]) {
-    std::string why;
-    if (!Validate(e, why)) {
-      error = "event " + std::to_string(index) + ": " + why;
-      return nullptr;
+  try {
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded()) throw JsonFields::Error("is not valid JSON");
+    if (!doc.is_object() || !doc.contains("events") || !doc["events"].is_array())
+      throw JsonFields::Error("must be an object with an \"events\" list");
+    size_t index = 0;
+    for (const auto& e : doc["events"]) {
+      const JsonFields fields(e, "event " + std::to_string(index));
+      Validate(fields);
+      script->events_.push_back({e["t"].get<double>(), std::make_shared<json>(e)});
+      ++index;
     }
-    script->events_.push_back({e["t"].get<double>(), std::make_shared<json>(e)});
-    ++index;
+  } catch (const JsonFields::Error& e) {
+    error = e.what();
+    return nullptr;
   }
   std::stable_sort(script->events_.begin(), script->events_.end(),
                    [](const Timed& a, const Timed& b) { return a.t < b.t; });

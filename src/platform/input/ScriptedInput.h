@@ -16,6 +16,10 @@
 //     {"t": 3.5, "type": "joystick_axis", "axis": 5, "value": 0.25}
 //   ]}
 //
+// Numbers must be finite and within what a device reports: times 0..1e7 s, axis values
+// -1..1, pixels within +-1e5, acceleration within +-100 g; a script that breaks this is
+// refused as a whole, with one line naming the event and field.
+//
 // Each event applies at the start of the first frame whose time has reached "t". Axis
 // values hold until the next axis event; a click presses now and releases a frame later.
 // Positions are pixels from the bottom left of the view. "axis" and "button" set a virtual
@@ -35,12 +39,14 @@
 
 #include "platform/input/InputSystem.h"
 
+class JsonFields;
+
 class ScriptedInput : public InputDevice {
  public:
   // A handler for event types the core does not know (the simulated headset adds its own).
-  // Returns false when the event is malformed, with `error` saying why.
+  // `validate` reads the event's fields, which throw on the first malformed one.
   struct Extension {
-    std::function<bool(const nlohmann::json& event, std::string& error)> validate;
+    std::function<void(const JsonFields& event)> validate;
     std::function<void(const nlohmann::json& event)> apply;
   };
   static void RegisterExtension(std::string type, Extension extension);

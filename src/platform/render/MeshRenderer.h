@@ -24,6 +24,7 @@ class MeshRenderer : public Behaviour {
   // Makes `material` this renderer's own.
   void SetMaterial(std::shared_ptr<Material> material);
   bool hasOwnMaterial() const { return own_ != nullptr; }
+  const std::shared_ptr<Material>& ownMaterial() const { return own_; }
   // What draws: the own copy when there is one, else the shared material (may be null).
   Material* drawMaterial() const { return own_ ? own_.get() : shared_.get(); }
 

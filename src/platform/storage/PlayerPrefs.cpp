@@ -1,6 +1,7 @@
 #include "platform/storage/PlayerPrefs.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,6 +32,7 @@ struct Store {
   bool loaded = false;
   bool dirty = false;  // memory differs from the main file
   bool toldMemoryOnly = false;
+  bool toldCannotSave = false;  // a folder that refuses one save refuses the next ones too
 };
 
 Store& S() {
@@ -126,13 +128,26 @@ bool ParseDocument(const std::string& text, std::map<std::string, Value, std::le
     why = "does not hold a JSON object";
     return false;
   }
+  // Every save writes the three sections. A hand-edited file may leave some out, but one
+  // with none of them, or with one that is not an object, is not a store: taking it for an
+  // empty one would let the next save overwrite the good backup.
+  bool anySection = false;
   for (size_t section = 0; section < 3; ++section) {
     auto it = doc.find(SectionName(section));
     if (it == doc.end()) continue;
     if (!it->is_object()) {
-      dropped.push_back(std::string("the whole \"") + SectionName(section) + "\" section");
-      continue;
+      why = std::string("has a \"") + SectionName(section) + "\" section that is not an object";
+      return false;
     }
+    anySection = true;
+  }
+  if (!anySection) {
+    why = "holds none of the sections \"int\", \"float\" and \"string\"";
+    return false;
+  }
+  for (size_t section = 0; section < 3; ++section) {
+    auto it = doc.find(SectionName(section));
+    if (it == doc.end()) continue;
     for (const auto& [key, v] : it->items()) {
       Value value;
       // A key listed in two sections keeps its first typed value.
@@ -177,15 +192,45 @@ std::string MoveAside(const fs::path& path) {
   return {};
 }
 
+// Temporary files of saves killed half-way: those of processes that no longer run are
+// garbage (a running copy may be mid-save in its own). The name without a process number is
+// an older game's.
+void RemoveStaleTemps(const fs::path& dir) {
+  const std::string prefix = std::string(kTempName) + ".";
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    bool stale = name == kTempName;
+    if (!stale && name.rfind(prefix, 0) == 0) {
+      const std::string digits = name.substr(prefix.size());
+      if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+      const pid_t pid = static_cast<pid_t>(std::stol(digits));
+      stale = pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH);
+    }
+    std::error_code removeEc;
+    if (stale && entry.is_regular_file(removeEc)) fs::remove(entry.path(), removeEc);
+  }
+}
+
+// One line for the first failure of a run; the ones after it say nothing new.
+void CannotSave(const std::string& problem) {
+  Store& s = S();
+  if (s.toldCannotSave) return;
+  s.toldCannotSave = true;
+  Debug::LogWarning("Stored preferences: " + problem + "; not saved, and progress made while this lasts is lost");
+}
+
 void LoadNow() {
   Store& s = S();
   s.entries.clear();
   s.dirty = false;
   s.loaded = true;
+  s.toldCannotSave = false;
   s.loadedFrom = Application::persistentDataPath();
   if (s.loadedFrom.empty()) return;
 
   const fs::path dir(s.loadedFrom);
+  RemoveStaleTemps(dir);
   std::string why;
   ReadResult main = ReadPrefs(dir / PlayerPrefs::kFileName, s.entries, why);
   if (main == ReadResult::Ok) return;
@@ -353,7 +398,7 @@ bool PlayerPrefs::Save() {
   std::string why;
   if (!WriteSynced(temp, Serialize(), why)) {
     fs::remove(temp, ec);
-    Debug::LogWarning("Stored preferences: could not write '" + temp.string() + "' (" + why + "); not saved");
+    CannotSave("could not write '" + temp.string() + "' (" + why + ")");
     return false;
   }
   if (fs::is_regular_file(fs::symlink_status(main, ec))) {
@@ -364,12 +409,13 @@ bool PlayerPrefs::Save() {
   }
   fs::rename(temp, main, ec);
   if (ec) {
-    Debug::LogWarning("Stored preferences: could not replace '" + main.string() + "' (" + ec.message() + "); not saved");
+    CannotSave("could not replace '" + main.string() + "' (" + ec.message() + ")");
     fs::remove(temp, ec);
     return false;
   }
   SyncFolder(dir);
   s.dirty = false;
+  s.toldCannotSave = false;
   return true;
 }
 

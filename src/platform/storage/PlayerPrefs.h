@@ -4,9 +4,11 @@
 // Saving is atomic: the new contents go to a temporary file that is flushed to disk and then
 // renamed over the old one, whose last good version is kept as "prefs.json.bak". The file is
 // something the player or the system can damage, so loading never fails: a file that cannot
-// be read or parsed is moved aside ("prefs.json.broken-N") with a warning and the backup is
-// loaded instead (or nothing, as on a first run), and single entries of the wrong type are
-// dropped with a warning while every other key is kept.
+// be read or parsed, or that has none of the store's sections or one that is not an object, is moved aside
+// ("prefs.json.broken-N") with a warning and the backup is loaded instead (or nothing, as on
+// a first run), and single entries of the wrong type are dropped with a warning while every
+// other key is kept. Opening the store removes the temporary files of saves whose process
+// was killed; a folder that cannot be written is reported once per run, not at every save.
 //
 // The store loads on first use, or on Load(); a change of the data path loads again from the
 // new folder (unsaved changes belong to the old one and are dropped). With no data path set

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonFields.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/window/Screen.h"
@@ -13,15 +14,12 @@ constexpr float kMaxPitch = 89.0f;  // the mouse never tips the head over backwa
 
 SimulatedHeadset* CurrentSimulated() { return dynamic_cast<SimulatedHeadset*>(&VrRuntime::Current()); }
 
-bool OptionalNumbers(const json& e, std::initializer_list<const char*> fields, std::string& error) {
-  for (const char* f : fields) {
-    auto it = e.find(f);
-    if (it != e.end() && !it->is_number()) {
-      error = std::string("\"") + f + "\" must be a number";
-      return false;
-    }
-  }
-  return true;
+constexpr double kMaxDegrees = 3600;  // ten turns either way: any script's head angle
+constexpr double kMaxMetres = 1000;
+
+void OptionalNumbers(const JsonFields& e, std::initializer_list<const char*> fields, double limit) {
+  for (const char* f : fields)
+    if (e.Has(f)) e.Number(f, -limit, limit);
 }
 
 float Or(const json& e, const char* field, float current) {
@@ -33,8 +31,9 @@ float Or(const json& e, const char* field, float current) {
 // the moment the program starts.
 const bool kRegistered = [] {
   ScriptedInput::RegisterExtension(
-      "headset", {[](const json& e, std::string& error) {
-                    return OptionalNumbers(e, {"yaw", "pitch", "roll", "x", "y", "z"}, error);
+      "headset", {[](const JsonFields& e) {
+                    OptionalNumbers(e, {"yaw", "pitch", "roll"}, kMaxDegrees);
+                    OptionalNumbers(e, {"x", "y", "z"}, kMaxMetres);
                   },
                   [](const json& e) {
                     SimulatedHeadset* h = CurrentSimulated();
@@ -46,14 +45,7 @@ const bool kRegistered = [] {
                     }
                   }});
   ScriptedInput::RegisterExtension(
-      "headset_volume", {[](const json& e, std::string& error) {
-                           auto it = e.find("value");
-                           if (it == e.end() || !it->is_number() || it->get<double>() < 0 || it->get<double>() > 1) {
-                             error = "\"value\" must be a number from 0 to 1";
-                             return false;
-                           }
-                           return true;
-                         },
+      "headset_volume", {[](const JsonFields& e) { e.Number("value", 0, 1); },
                          [](const json& e) {
                            if (SimulatedHeadset* h = CurrentSimulated()) h->SetSystemVolume(e["value"].get<float>());
                          }});
