@@ -5,6 +5,7 @@ find_package(OpenAL REQUIRED)
 find_package(glm CONFIG REQUIRED)
 find_package(nlohmann_json CONFIG REQUIRED)
 find_package(OpenXR CONFIG REQUIRED)
+find_package(X11 REQUIRED)  # the headset binds to a GLX context through Xlib
 find_package(GTest CONFIG REQUIRED)
 find_package(benchmark CONFIG REQUIRED)
 # Debian's BulletConfig.cmake yields relative paths; CMake's own module gives absolute ones.
@@ -18,6 +19,6 @@ find_path(TWEENY_INCLUDE_DIR tweeny.h PATH_SUFFIXES tweeny REQUIRED)
 add_library(contrail_deps INTERFACE)
 target_include_directories(contrail_deps SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS} ${TWEENY_INCLUDE_DIR})
 target_link_libraries(contrail_deps INTERFACE
-  SDL2::SDL2 OpenAL::OpenAL OpenXR::openxr_loader
+  SDL2::SDL2 OpenAL::OpenAL OpenXR::openxr_loader X11::X11
   PkgConfig::EPOXY PkgConfig::SODIUM PkgConfig::EGL PkgConfig::STB
   ${BULLET_LIBRARIES})

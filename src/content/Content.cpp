@@ -7,10 +7,12 @@
 #include "content/pictures/Pictures.h"
 #include "content/scenes/ArenaScenes.h"
 #include "content/scenes/BattleArena.h"
+#include "content/scenes/HangarSet.h"
 #include "content/scenes/MainMenuScene.h"
 #include "content/scenes/StartupScene.h"
 #include "content/templates/CatalogueAssets.h"
 #include "content/templates/Effects.h"
+#include "content/templates/HangarPage.h"
 #include "content/templates/PauseMenuTemplate.h"
 #include "content/templates/ProjectileTemplates.h"
 #include "content/templates/RadarTemplate.h"
@@ -33,6 +35,8 @@ void RegisterContent() {
   RegisterUiTestScene();
   RegisterStartupScene();
   RegisterMainMenuScene();
+  RegisterHangarSet();
+  RegisterHangarPage();
   RegisterRadarTemplate();
   RegisterPauseMenuTemplate();
   RegisterBattleContent();

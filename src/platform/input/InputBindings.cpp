@@ -191,6 +191,8 @@ InputBindings::Table InputBindings::Defaults() {
       {"Fire3", {K::LeftShift}, {2}, {PadButton::X}},
       // The pause keys (Escape) are read as keys; "Start" is the controller's own.
       {"Start", {}, {}, {PadButton::Start}},
+      // Backs out of a dialog: Escape, or the controller's back button.
+      {"Cancel", {K::Escape}, {}, {PadButton::Back}},
   };
   return t;
 }

@@ -20,6 +20,7 @@ Renderer::Renderer() : previous_(g_renderer) { g_renderer = this; }
 
 Renderer::Renderer(Window& window) : gl_(std::make_unique<RendererGL>(window)), window_(&window), previous_(g_renderer) {
   g_renderer = this;
+  VrRuntime::Current().AttachGraphics();
 }
 
 Renderer::~Renderer() {
@@ -62,6 +63,7 @@ void Renderer::Gui() {
       ++shotsFailed_;
     ++nextShot_;
   }
+  VrRuntime::Current().SubmitFrame(window_->width(), window_->height());
   gl_->Present(finishEachFrame);
   stats_ = gl_->stats();
   UiDraw::Clear();

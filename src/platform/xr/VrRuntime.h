@@ -48,6 +48,13 @@ class VrRuntime : public EngineSystem {
   HeadPose headPose() const;
   void Recenter();
 
+  // The renderer's GL context is current: a headset that composites the game's images binds
+  // to it here.
+  virtual void AttachGraphics() {}
+  // The finished frame is in the window's back buffer (side by side in stereo, drawableWidth
+  // × drawableHeight pixels): a compositing headset takes its eyes from it before the swap.
+  virtual void SubmitFrame(int /*drawableWidth*/, int /*drawableHeight*/) {}
+
  protected:
   // `becomeCurrent` false is for the built-in fallback, which never displaces a real one.
   explicit VrRuntime(bool becomeCurrent = true);

@@ -2,11 +2,15 @@
 // from the loader, on a machine with no OpenXR runtime or no head-mounted display: both mean
 // "no headset" to the game.
 //
-// Eye size comes from the system's stereo view configuration. Head tracking needs a running
-// session; where the runtime can run one without graphics (XR_MND_headless with
-// XR_KHR_convert_timespec_time), this runtime tracks the head itself; otherwise the head
-// stays at its origin. Sessions bound to the renderer's context belong to the renderer.
-// There is no OpenXR volume control: systemVolume() is always 1.
+// Eye size comes from the system's stereo view configuration. Once the renderer's GL context
+// exists (AttachGraphics), a session is bound to it (EGL or GLX, whichever the context is):
+// every frame waits for the runtime, the head pose is read at the predicted display time, and
+// the finished side-by-side frame is copied into one colour swapchain per eye and submitted
+// as a projection layer; the window then mirrors the left eye. Without a renderer, where the
+// runtime can run a session without graphics (XR_MND_headless with
+// XR_KHR_convert_timespec_time), the head is tracked all the same. A lost session or instance
+// ends the headset: the game goes back to the desktop view. There is no OpenXR volume
+// control: systemVolume() is always 1.
 #pragma once
 
 #include <memory>
@@ -24,8 +28,11 @@ class OpenXrRuntime : public VrRuntime {
   int eyeTextureWidth() const override;
   int eyeTextureHeight() const override;
 
-  // Handles runtime events (session state, instance loss) and reads the head pose.
+  // Handles runtime events (session state, loss) and, with a running session, waits for the
+  // runtime's frame and reads the head pose for its display time.
   void BeginFrame() override;
+  void AttachGraphics() override;
+  void SubmitFrame(int drawableWidth, int drawableHeight) override;
 
  protected:
   HeadPose TrackedPose() const override;
