@@ -21,6 +21,7 @@ void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
 World::World() : previous_(g_current) {
   g_current = this;
   behaviours_.reserve(4096);
+  for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_, &guiDrawers_}) list->reserve(1024);
   pendingStart_.reserve(1024);
   destroyQueue_.reserve(256);
   scratch_.reserve(1024);
@@ -56,7 +57,12 @@ void World::ReleaseActivation() {
 }
 
 void World::OnComponentAdded(Behaviour* b) {
+  b->serial_ = nextSerial_++;
   behaviours_.push_back(b);
+  if (b->hooks_ & kHookFixedUpdate) fixedUpdaters_.push_back(b);
+  if (b->hooks_ & kHookUpdate) updaters_.push_back(b);
+  if (b->hooks_ & kHookLateUpdate) lateUpdaters_.push_back(b);
+  if (b->hooks_ & kHookOnGUI) guiDrawers_.push_back(b);
   if (hold_ > 0) {
     b->held_ = true;
     heldComponents_.push_back(b);
@@ -76,6 +82,7 @@ void World::Refresh(Behaviour* b, bool objectDeactivated) {
   bool want = objectLive() && b->enabled_ && b->awoken_ && !b->IsDestroyed();
   if (want && !b->onEnabled_) {
     b->onEnabled_ = true;
+    if (!b->started_) startWaiting_ = true;
     b->OnEnable();
     if (!b->started_ && !b->startQueued_) {
       b->startQueued_ = true;
@@ -161,7 +168,8 @@ void World::FlushDestroys() {
 void World::Compact() {
   needsCompact_ = false;
   auto gone = [](Behaviour* b) { return Gone(b); };
-  behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), gone), behaviours_.end());
+  for (auto* list : {&behaviours_, &fixedUpdaters_, &updaters_, &lateUpdaters_, &guiDrawers_})
+    list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
   pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), gone), pendingStart_.end());
   heldComponents_.erase(std::remove_if(heldComponents_.begin(), heldComponents_.end(), gone),
                         heldComponents_.end());
@@ -200,16 +208,39 @@ void World::EnsureStarted(Behaviour* b) {
 }
 
 void World::RunFixedUpdate() {
-  const size_t n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i) {
+  const size_t all = behaviours_.size();
+  const size_t n = fixedUpdaters_.size();
+  size_t i = 0;
+  for (; i < n && !startWaiting_; ++i) {
+    Behaviour* b = fixedUpdaters_[i];
+    if (b->onEnabled_) b->FixedUpdate();
+  }
+  if (!startWaiting_) return;
+  // A component waits for its Start: go on as a walk over every component, from just after
+  // the last one called, so that each gets its Start in creation order as the walk reaches it.
+  size_t from = 0;
+  if (i > 0) {
+    const unsigned long long last = fixedUpdaters_[i - 1]->serial_;
+    from = std::upper_bound(behaviours_.begin(), behaviours_.begin() + all, last,
+                            [](unsigned long long serial, const Behaviour* b) { return serial < b->serial_; }) -
+           behaviours_.begin();
+  }
+  FixedUpdateWithStarts(from, all);
+}
+
+void World::FixedUpdateWithStarts(size_t from, size_t end) {
+  for (size_t i = from; i < end; ++i) {
     Behaviour* b = behaviours_[i];
     if (!b->onEnabled_) continue;
     EnsureStarted(b);
-    if (b->onEnabled_) b->FixedUpdate();
+    if (b->onEnabled_ && (b->hooks_ & kHookFixedUpdate)) b->FixedUpdate();
   }
 }
 
 void World::RunPendingStarts() {
+  // Nothing was enabled unstarted since the last pass: every entry still waits disabled.
+  if (!startWaiting_) return;
+  startWaiting_ = false;
   for (size_t i = 0; i < pendingStart_.size(); ++i) EnsureStarted(pendingStart_[i]);
   // Components disabled before their Start keep waiting for it.
   pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
@@ -222,25 +253,25 @@ void World::RunPendingStarts() {
 }
 
 void World::RunUpdate() {
-  const size_t n = behaviours_.size();
+  const size_t n = updaters_.size();
   for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
+    Behaviour* b = updaters_[i];
     if (b->onEnabled_ && b->started_) b->Update();
   }
 }
 
 void World::RunLateUpdate() {
-  const size_t n = behaviours_.size();
+  const size_t n = lateUpdaters_.size();
   for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
+    Behaviour* b = lateUpdaters_[i];
     if (b->onEnabled_ && b->started_) b->LateUpdate();
   }
 }
 
 void World::RunOnGUI() {
-  const size_t n = behaviours_.size();
+  const size_t n = guiDrawers_.size();
   for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
+    Behaviour* b = guiDrawers_[i];
     if (b->onEnabled_ && b->started_) b->OnGUI();
   }
 }

@@ -38,7 +38,8 @@ class World {
   void DestroySceneObjects();
   void DestroyEverything();
 
-  // Hook dispatch, in creation order. Components added while a hook runs wait for the next.
+  // Hook dispatch, in creation order, to the components whose class overrides the hook.
+  // Components added while a hook runs wait for the next.
   void RunFixedUpdate();
   void RunPendingStarts();
   void RunUpdate();
@@ -58,17 +59,27 @@ class World {
 
  private:
   void EnsureStarted(Behaviour* b);
+  void FixedUpdateWithStarts(size_t from, size_t end);
   void Compact();
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Behaviour*> behaviours_;
+  // The overriders of each per-frame hook, subsequences of behaviours_.
+  std::vector<Behaviour*> fixedUpdaters_;
+  std::vector<Behaviour*> updaters_;
+  std::vector<Behaviour*> lateUpdaters_;
+  std::vector<Behaviour*> guiDrawers_;
   std::vector<Behaviour*> pendingStart_;
   std::vector<GameObject*> heldObjects_;
   std::vector<Behaviour*> heldComponents_;
   std::vector<Object*> destroyQueue_;
   std::vector<Behaviour*> scratch_;
   Scheduler scheduler_;
+  unsigned long long nextSerial_ = 0;
   int hold_ = 0;
   bool needsCompact_ = false;
+  // Set when a component not yet started is enabled: until the pending Starts run, the fixed
+  // step walks every component so that each gets its Start in creation order.
+  bool startWaiting_ = false;
   World* previous_ = nullptr;
 };
