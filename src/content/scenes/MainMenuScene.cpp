@@ -11,6 +11,7 @@
 #include "content/templates/MenuKit.h"
 #include "content/templates/Sounds.h"
 #include "content/templates/UiKit.h"
+#include "content/templates/UiStyle.h"
 #include "game/GameManager.h"
 #include "input/GazeInputModule.h"
 #include "input/InputManager.h"
