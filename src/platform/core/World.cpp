@@ -158,6 +158,7 @@ void World::FlushDestroys() {
         auto& siblings = p->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &go->transform()), siblings.end());
         go->transform().parent_ = nullptr;
+        go->transform().Invalidate();
       }
     }
     needsCompact_ = needsCompact_ || !components.empty() || !objects.empty();
