@@ -87,12 +87,13 @@ void PlayableController::DesktopController() {
   Input::SetLockState(CursorLockMode::Locked);
   const GameManager* gm = GameManager::gm_instance;
   const bool pad = gm && gm->gameplayMode == Mode::gamepad;
-  const Vector2 axis = pad ? Vector2{Input::GetAxis("Horizontal"), -Input::GetAxis("Vertical")}
-                           : Vector2{Input::GetAxis("Mouse X"), Input::GetAxis("Mouse Y")};
+  const Vector2 stick{Input::GetAxis("Horizontal"), -Input::GetAxis("Vertical")};
+  // With the mouse, W/S, A/D and the arrows steer too, added to the mouse's motion.
+  const Vector2 axis = pad ? stick : Vector2{Input::GetAxis("Mouse X"), Input::GetAxis("Mouse Y")} + stick;
   flight->AxisControl(axis);
   if (SimpleControl) {
     flight->DirectVelocity = false;
-    flight->TurnControl(pad ? Input::GetAxis("Horizontal") : Input::GetAxis("Mouse X"));
+    flight->TurnControl(axis.x);
   } else {
     flight->DirectVelocity = directVelBack;
   }

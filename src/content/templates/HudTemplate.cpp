@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/pictures/Canvas2D.h"
+#include "content/templates/CombatMarks.h"
 #include "content/templates/Sounds.h"
 #include "content/templates/UiKit.h"
 #include "game/GameManager.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/Text.h"
 #include "platform/xr/VrRuntime.h"
 #include "ui/BattleHudUI.h"
+#include "ui/CombatHud.h"
 #include "ui/UiEffect.h"
 
 namespace {
@@ -274,6 +276,7 @@ GameObject* BuildBattleHud() {
   hud->twoSound = AssetRegistry<AudioClip>::Find("hud/beep");
   hud->oneSound = AssetRegistry<AudioClip>::Find("hud/beep");
   hud->goSound = {AssetRegistry<AudioClip>::Find("hud/go")};
+  BuildCombatMarks(root);
   return root;
 }
 
@@ -340,6 +343,7 @@ void RegisterBattleHudTemplate() {
   RegisterPicture("hud/health", 64, Health);
   RegisterPicture("hud/armour", 64, Shield);
   RegisterPicture("hud/gear", 64, Gear);
+  RegisterCombatMarkPictures();
   Template::Register(kBattleHudTemplate, BuildBattleHud);
 
   Snapshot::AddSection("hud", [](nlohmann::json& out) {
@@ -355,6 +359,7 @@ void RegisterBattleHudTemplate() {
     out["settings_shown"] = settings && settings->gameObject()->activeSelf();
     const Canvas* canvas = hud->GetComponent<Canvas>();
     out["space"] = canvas && canvas->renderMode == RenderMode::WorldSpace ? "world" : "screen";
+    if (const CombatHud* marks = hud->GetComponentInChildren<CombatHud>()) marks->WriteSnapshot(out);
   });
 }
 
