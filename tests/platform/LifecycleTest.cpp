@@ -10,6 +10,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
@@ -122,6 +123,23 @@ TEST_F(LifecycleTest, HooksByWayOfCreation) {
     EXPECT_EQ(local.Count("LateUpdate"), e.updatesIn60);
   }
   g_log = &log;
+}
+
+// A release without a hold is asserted in a debug build; a release build ignores it, so the
+// next hold still holds and a scope's hold ends with its scope.
+TEST_F(LifecycleTest, UnmatchedReleaseLeavesTheNextHoldWorking) {
+  World& world = engine.world();
+  EXPECT_DEBUG_DEATH(world.ReleaseActivation(), "without HoldActivation");
+  EXPECT_FALSE(world.activationHeld());
+  {
+    ActivationHold hold(world);
+    EXPECT_TRUE(world.activationHeld());
+    GameObject::Create("Held")->AddComponent<Recorder>();
+    EXPECT_EQ(log.Count("Awake"), 0) << "a component made under a hold waits for its release";
+  }
+  EXPECT_FALSE(world.activationHeld());
+  EXPECT_EQ(log.Count("Awake"), 1);
+  EXPECT_EQ(log.Count("OnEnable"), 1);
 }
 
 TEST_F(LifecycleTest, DisabledComponentIsAwakeButNotEnabledOrStarted) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <unordered_set>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
@@ -48,12 +47,16 @@ void World::HoldActivation() { ++hold_; }
 
 void World::ReleaseActivation() {
   assert(hold_ > 0 && "ReleaseActivation without HoldActivation");
+  if (hold_ <= 0) return;  // unmatched: the count stays at zero and nothing is held
   if (--hold_ > 0) return;
+  // Awake may build under a hold of its own, which fills heldComponents_ afresh.
   std::vector<Behaviour*> released;
   released.swap(heldComponents_);
   for (Behaviour* b : released) b->held_ = false;
   for (Behaviour* b : released)
     if (!Gone(b)) Refresh(b, false);
+  released.clear();
+  if (heldComponents_.empty()) heldComponents_.swap(released);  // keep the capacity
 }
 
 void World::OnComponentAdded(Behaviour* b) {
@@ -103,9 +106,9 @@ void World::MakePrototype(GameObject* root) {
 void World::RequestDestroy(Object* target) {
   if (target->IsDestroyed() || Gone(target)) return;
   if (auto* go = dynamic_cast<GameObject*>(target)) {
-    std::vector<GameObject*> subtree;
-    CollectSubtree(go, subtree);
-    for (GameObject* o : subtree) {
+    requestSubtree_.clear();
+    CollectSubtree(go, requestSubtree_);
+    for (GameObject* o : requestSubtree_) {
       o->MarkDestroyRequested();
       for (auto& c : o->components_) c->MarkDestroyRequested();
     }
@@ -116,14 +119,21 @@ void World::RequestDestroy(Object* target) {
 }
 
 void World::FlushDestroys() {
+  // A flush asked for from OnDisable or OnDestroy is the running one's: its loop drains the
+  // queue, and the working sets below are in use.
+  if (flushing_) return;
+  flushing_ = true;
+  std::vector<Object*>& batch = flushBatch_;
+  std::vector<GameObject*>& objects = flushObjects_;
+  std::vector<Behaviour*>& components = flushComponents_;
+  std::unordered_set<const Object*>& seen = flushSeen_;  // a child and its parent may both be queued: each dies once
+  std::vector<GameObject*>& subtree = flushSubtree_;
   while (!destroyQueue_.empty()) {
-    std::vector<Object*> batch;
+    batch.clear();
     batch.swap(destroyQueue_);
-    std::vector<GameObject*> objects;
-    std::vector<Behaviour*> components;
-    // A child and its parent may both be queued: each dies once.
-    std::unordered_set<const Object*> seen;
-    std::vector<GameObject*> subtree;
+    objects.clear();
+    components.clear();
+    seen.clear();
     for (Object* target : batch) {
       if (Gone(target)) continue;
       if (auto* go = dynamic_cast<GameObject*>(target)) {
@@ -163,6 +173,7 @@ void World::FlushDestroys() {
     }
     needsCompact_ = needsCompact_ || !components.empty() || !objects.empty();
   }
+  flushing_ = false;
   if (needsCompact_) Compact();
 }
 
