@@ -4,6 +4,7 @@
 
 #include "game/GameManager.h"
 #include "game/OverlaySphere.h"
+#include "game/PickupScript.h"
 #include "plane/FlightSystem.h"
 #include "plane/FlightView.h"
 #include "platform/audio/AudioListener.h"
@@ -184,8 +185,12 @@ void PlayableController::SetWooshParticle() {
 void PlayableController::OnTriggerEnter(Collider& other) {
   GameObject* pickup = other.gameObject();
   if (!pickup->CompareTag("Pickup")) return;
-  // The pickup's own part of the entry (PickupGot, and PlayerParticle attaching its effect
-  // to this plane) belongs to PickupScript, which this build does not have yet.
+  if (PickupScript* script = pickup->GetComponent<PickupScript>()) {
+    // Entered twice in one step (two of this plane's shapes), it is taken once.
+    if (!script->available()) return;
+    script->PickupGot();
+    script->PlayerParticle(&transform());
+  }
   const std::string& kind = pickup->name;
   if (kind == "HP_Pickup") HPPickupGot();
   else if (kind == "SPEED_Pickup") StartCoroutine(SpeedPickupGot());

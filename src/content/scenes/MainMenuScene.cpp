@@ -6,6 +6,7 @@
 #include "content/templates/ButtonSounds.h"
 #include "content/templates/Sounds.h"
 #include "content/templates/UiKit.h"
+#include "content/templates/UiStyle.h"
 #include "game/GameManager.h"
 #include "game/OverlaySphere.h"
 #include "input/InputManager.h"
@@ -35,7 +36,7 @@ using Visual = VR_ButtonDecorator::SEVisual;
 
 const Color kButton{0.17f, 0.22f, 0.33f, 0.95f};
 const Color kButtonHover{0.26f, 0.34f, 0.5f, 1};
-const Color kGaze{0.35f, 0.85f, 1.0f, 1};
+using UiStyle::kGaze;
 
 // The two arena buttons, doing what the battle set-up pages and the hangar's accept will do.
 class PlaceholderMenu : public UIManager {
