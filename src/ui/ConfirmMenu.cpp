@@ -14,6 +14,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "ui/HangarMenu.h"
+#include "ui/MainMenu.h"
 #include "ui/RewardItem.h"
 #include "ui/UnlockableListButton.h"
 
@@ -162,6 +163,7 @@ void ConfirmMenu::Cancel() {
 
 void ConfirmMenu::CloseConfirmMenu() {
   open_ = false;
+  if (MainMenu* mm = MainMenu::mm_instance) mm->UpdateCurrency();
   if (HangarMenu* hangar = hangarMenu.get()) hangar->UpdateCurrencyLabels();
   const InputManager* im = InputManager::im_instance;
   SwitchMenus(homeGroup.get(), CG_Return.get(), kCloseSeconds, im ? im->previousButton.get() : nullptr);
@@ -169,6 +171,8 @@ void ConfirmMenu::CloseConfirmMenu() {
 
 void ConfirmMenu::AfterPurchase(UnlockableListButton* button) {
   if (button) button->Withdraw();
+  if (const GameManager* gm = GameManager::gm_instance)
+    if (MainMenu* mm = MainMenu::mm_instance) mm->SetCurrencyDisplay(gm->coinsCount, gm->medalsCount);
   if (HangarMenu* hangar = hangarMenu.get()) {
     hangar->RefreshReadyFlags();
     hangar->UpdateCurrencyLabels();

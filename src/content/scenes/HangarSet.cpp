@@ -25,7 +25,7 @@
 namespace {
 // The viewer stands on a gallery this high above the hall floor, the stand this far ahead.
 constexpr float kGalleryHeight = 4.6f;
-constexpr float kStandDistance = 9.5f;
+constexpr float kStandDistance = 11;
 constexpr float kStandRadius = 4.3f;
 constexpr float kPlaneHeight = 2.0f;  // the model's centre above the floor
 

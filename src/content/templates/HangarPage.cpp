@@ -61,21 +61,21 @@ UnlockableListButton* HangarSelector(GameObject* column, const std::string& name
   list->defaultColor = Color::White();
   list->lockedColor = MenuKit::kLocked;
   list->setColor = MenuKit::kFlash;
-  VR_ButtonDecorator* left = Arrow(row, name + " Left", false, {-132, 14}, sounds);
-  VR_ButtonDecorator* right = Arrow(row, name + " Right", true, {132, 14}, sounds);
+  VR_ButtonDecorator* left = Arrow(row, name + " Left", false, {-132, 2}, sounds);
+  VR_ButtonDecorator* right = Arrow(row, name + " Right", true, {132, 2}, sounds);
   left->myNav.rightButton = right;
   right->myNav.leftButton = left;
   list->leftArrowBtn = left;
   list->rightArrowBtn = right;
-  GameObject* value = Element(row, name + " Value", {0.5f, 0.5f}, {200, 44}, {0, 14});
+  GameObject* value = Element(row, name + " Value", {0.5f, 0.5f}, {200, 44}, {0, 2});
   auto* box = value->AddComponent<Image>();
   box->color = kValueBox;
   box->raycastTarget = false;
   list->image = box;  // the value shakes when it is refused
   list->label = Label(value, name + " Label", "", 22, TextAnchor::MiddleCenter, Color::White(), FontStyle::Bold);
 
-  VR_ButtonDecorator* unlock = MenuKit::MenuButton(row, name + " Unlock", "", {0, -30}, sounds, 150);
-  RectTransform::Of(*unlock->gameObject()).Place({0.5f, 0.5f}, {150, 32}, {0, -30});
+  VR_ButtonDecorator* unlock = MenuKit::MenuButton(row, name + " Unlock", "", {0, -36}, sounds, 150);
+  RectTransform::Of(*unlock->gameObject()).Place({0.5f, 0.5f}, {150, 30}, {0, -36});
   unlock->myButtonImage->color = kUnlock;
   unlock->hover = {Visual::ImageColor, 0, 0.12f, kUnlockHover};
   if (Transform* t = unlock->gameObject()->transform().Find(name + " Unlock Label")) {
@@ -90,7 +90,7 @@ UnlockableListButton* HangarSelector(GameObject* column, const std::string& name
   lock->raycastTarget = false;
   unlock->myNav.leftButton = left;
   unlock->myNav.rightButton = right;
-  unlock->myButton->interactable = false;
+  unlock->GetComponent<Button>()->interactable = false;  // offered only for a locked item
   list->unlockButton = unlock;
   return list;
 }
