@@ -1,6 +1,7 @@
 // The hangar and the confirm dialog in the real main menu, clicked through as a player does:
 // buying with coins, refusals, requirements, taking off with locked choices, resetting the
-// game and unlocking everything. Two prices of a copied catalogue are changed so the cases
+// game and unlocking everything; and a whole run by gamepad from the home page into a battle
+// with a plane painted in the hangar. Two prices of a copied catalogue are changed so the cases
 // read as the game's rules do: a colour for 10 coins and a decal for 15.
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "contrail/Session.h"
 #include "game/GameManager.h"
 #include "input/VR_ButtonDecorator.h"
+#include "plane/PlayerController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioNullBackend.h"
 #include "platform/audio/AudioSystem.h"
@@ -344,5 +346,82 @@ TEST_F(HangarTest, UnlockEverythingAfterItsConfirmOwnsEveryItem) {
   EXPECT_EQ(SecurePrefs::GetInt("p_owned"), static_cast<int>(Gm().planeInventory.size()));
   EXPECT_EQ(SecurePrefs::GetInt("t_owned"), static_cast<int>(Gm().teamInventory.size()));
   EXPECT_TRUE(Menu()->CG_ControlsSettings->gameObject()->activeSelf());
+}
+}  // namespace
+
+namespace {
+// A script of gamepad presses and stick pulses, each given the time it takes to settle.
+class PadScript {
+ public:
+  explicit PadScript(float start) : t_(start) { events_.push_back({{"t", 0.0}, {"type", "joysticks"}, {"names", {"Pad"}}}); }
+  PadScript& Press(float settle = 0.9f) {
+    events_.push_back({{"t", t_}, {"type", "pad_button"}, {"button", "a"}, {"down", true}});
+    events_.push_back({{"t", t_ + 0.1f}, {"type", "pad_button"}, {"button", "a"}, {"down", false}});
+    t_ += settle;
+    return *this;
+  }
+  PadScript& Down(int steps = 1) {
+    for (int i = 0; i < steps; ++i) {
+      events_.push_back({{"t", t_}, {"type", "pad_axis"}, {"axis", "left y"}, {"value", 1.0}});
+      events_.push_back({{"t", t_ + 0.05f}, {"type", "pad_axis"}, {"axis", "left y"}, {"value", 0.0}});
+      t_ += 0.45f;
+    }
+    return *this;
+  }
+  std::string Json() const { return nlohmann::json{{"events", events_}}.dump(); }
+  float end() const { return t_; }
+
+ private:
+  float t_;
+  nlohmann::json events_ = nlohmann::json::array();
+};
+
+TEST(HangarGamepadPath, FromTheHomePageThroughTheSetUpAndTheHangarIntoABattleWithANewPaint) {
+  const fs::path dir = fs::temp_directory_path() / ("contrail-hangar-pad-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  // From the start-up scene: the menu is shown after about four seconds.
+  PadScript pad(5.0f);
+  pad.Down(3).Press();           // home: settings
+  pad.Down(1).Press();           // settings: controls
+  pad.Down(2).Press().Press();   // controls: unlock everything, and yes
+  pad.Down(1).Press();           // controls: back
+  pad.Down(3).Press(1.2f);       // settings: back home
+  pad.Press().Press().Press();   // battle, altitude, accept the settings
+  pad.Press(1.8f);               // accept the teams: the hangar
+  pad.Down(1).Press();           // paint job: the next
+  pad.Down(1).Press();           // colour: the next
+  pad.Down(1).Press();           // decal: the next
+  pad.Down(1).Press();           // take off
+  std::ofstream((dir / "pad.json").string()) << pad.Json();
+
+  std::string error;
+  auto parsed = ParseCommandLine({"--headless", "--seed", "1", "--data-dir", (dir / "data").string(), "--input",
+                                  (dir / "pad.json").string()},
+                                 error);
+  ASSERT_TRUE(parsed) << error;
+  const CommandLine cl = *parsed;
+  auto session = std::make_unique<Session>(cl);
+  ASSERT_TRUE(session->Begin());
+  const PlayerController* player = nullptr;
+  for (int i = 0; i < static_cast<int>((pad.end() + 12) * 60) && !player; ++i) {
+    session->engine().Step(kFrame);
+    if (SceneManager::GetActiveScene().name == "altitude") player = FindObjectOfType<PlayerController>();
+  }
+  ASSERT_NE(player, nullptr) << "the battle started from the hangar";
+  const GameManager& gm = *GameManager::gm_instance;
+  const PlaneConfig& plane = *gm.planeInventory[0];
+  EXPECT_EQ(gm.currentBattleSetup.playerPlane, 0);
+  EXPECT_EQ(plane.savedPaintJob, 26);
+  EXPECT_EQ(plane.savedPaintColor, 2);
+  EXPECT_EQ(plane.savedDecal, 1);
+  EXPECT_EQ(SecurePrefs::GetInt("0_pc"), 2) << "the set-up was stored when the plane was assigned";
+  const Material* paint = player->meshRenderer ? player->meshRenderer->material() : nullptr;
+  ASSERT_NE(paint, nullptr);
+  EXPECT_EQ(paint->GetColor("_TintColor"), gm.paintColorInventory[2]->color);
+  EXPECT_EQ(paint->GetTexture("_Decal"), gm.decalInventory[1]->tex);
+  EXPECT_EQ(paint->GetTexture("_MainTex"), plane.paintJobs[1]->material->GetTexture("_MainTex"));
+  session.reset();
+  fs::remove_all(dir);
 }
 }  // namespace
