@@ -74,14 +74,13 @@ UnlockableListButton* HangarSelector(GameObject* column, const std::string& name
   list->image = box;  // the value shakes when it is refused
   list->label = Label(value, name + " Label", "", 22, TextAnchor::MiddleCenter, Color::White(), FontStyle::Bold);
 
-  VR_ButtonDecorator* unlock = MenuKit::MenuButton(row, name + " Unlock", "", {0, -36}, sounds, 150);
+  VR_ButtonDecorator* unlock = MenuKit::MenuButton(row, name + " Unlock", "Unlock", {0, -36}, sounds, 150);
   RectTransform::Of(*unlock->gameObject()).Place({0.5f, 0.5f}, {150, 30}, {0, -36});
   unlock->myButtonImage->color = kUnlock;
   unlock->hover = {Visual::ImageColor, 0, 0.12f, kUnlockHover};
   if (Transform* t = unlock->gameObject()->transform().Find(name + " Unlock Label")) {
-    RectTransform::Of(*t->gameObject()).Stretch(34, 0, 0, 0);
+    RectTransform::Of(*t->gameObject()).Stretch(30, 0, 0, 0);
     Text* text = t->gameObject()->GetComponent<Text>();
-    text->text = "Unlock";
     text->fontSize = 18;
     text->fontStyle = FontStyle::Bold;
   }
