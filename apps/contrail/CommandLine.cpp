@@ -160,6 +160,11 @@ const std::map<std::string, Option>& Options() {
                           return IntOption(v, 0, 1000, c.enemyTeam, "--enemy-team needs a catalogue team index, 0 or more",
                                            e);
                         }}},
+      {"--race", {true, [](CommandLine& c, const std::string& v, std::string& e) {
+                    // The track number or its scene name.
+                    const std::string n = v.rfind("Race_", 0) == 0 ? v.substr(5) : v;
+                    return IntOption(n, 0, 2, c.race, "--race needs a track: 0, 1, 2 or Race_0, Race_1, Race_2", e);
+                  }}},
       {"--fps", {true, [](CommandLine& c, const std::string& v, std::string& e) {
                    if (IntRange(v, 1, 1000, c.fps)) return true;
                    e = "--fps needs a whole number from 1 to 1000 (got '" + v + "')";
@@ -228,6 +233,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     error = "--allies, --enemies, --goals, --plane, --ally-team and --enemy-team need --battle LEVEL";
     return std::nullopt;
   }
+  if (cl.race && (!cl.battle.empty() || !cl.scene.empty())) {
+    error = "--race starts from the start-up scene: it does not go with --battle or --scene";
+    return std::nullopt;
+  }
   if (!cl.battle.empty() && !cl.scene.empty()) {
     error = "--battle starts from the start-up scene: it does not go with --scene";
     return std::nullopt;
@@ -271,5 +280,6 @@ std::string CommandLineHelp() {
          "    --goals N           kills a side needs to win\n"
          "    --plane I           the player's plane, by catalogue index\n"
          "    --ally-team I       the player's team, by catalogue index\n"
-         "    --enemy-team I      the enemy team, by catalogue index\n";
+         "    --enemy-team I      the enemy team, by catalogue index\n"
+         "  --race TRACK          start the race on track TRACK (0, 1, 2 or Race_0 .. Race_2) as the menus do\n";
 }

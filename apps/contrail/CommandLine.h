@@ -39,6 +39,7 @@ struct CommandLine {
   std::optional<int> plane;      // --plane I: index of the player's plane in the catalogue
   std::optional<int> allyTeam;   // --ally-team I: index of the player's team
   std::optional<int> enemyTeam;  // --enemy-team I: index of the enemy team
+  std::optional<int> race;       // --race TRACK: start the race on track 0..2 as the menus do
 };
 
 // Parses argv; on failure returns nothing and sets `error` to a one-line message.

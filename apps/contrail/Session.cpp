@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 #include "audio/AudioGroupManager.h"
 #include "content/Content.h"
@@ -130,6 +131,7 @@ bool Session::Begin() {
 
   RegisterContent();
   if (!cl_.battle.empty()) return SceneManager::LoadSceneNow("Startup") && StartBattle();
+  if (cl_.race) return SceneManager::LoadSceneNow("Startup") && StartRace();
   std::string first = cl_.scene;
   if (first.empty()) {
     auto names = SceneManager::Names();
@@ -159,6 +161,25 @@ class CommandLineBattle : public Behaviour {
     if (!gm || !sphere) co_return;
     gm->loadingBattle = true;
     sphere->StartLoadLevel(0, gm->currentBattleSetup.level, false, true, sphere->battleInstructions);
+  }
+};
+
+// The menus' move into a race: the same, with `loadingRace` and the race instructions.
+class CommandLineRace : public Behaviour {
+ public:
+  int track = 0;
+  void Start() override { StartCoroutine(Transition()); }
+
+ private:
+  Routine Transition() {
+    if (AudioGroupManager* audio = AudioGroupManager::agm_instance) audio->FadeAudio(false, 0.4f);
+    co_await WaitForSeconds(0.5f);
+    GameManager* gm = GameManager::gm_instance;
+    OverlaySphere* sphere = OverlaySphere::os_instance;
+    if (!gm || !sphere) co_return;
+    gm->trackID = track;
+    gm->loadingRace = true;
+    sphere->StartLoadLevel(0, "Race_" + std::to_string(track), false, true, sphere->raceInstructions);
   }
 };
 }  // namespace
@@ -194,5 +215,16 @@ bool Session::StartBattle() {
   b.enemyTeamConfig = gm->teamInventory[static_cast<size_t>(b.enemyTeamIndex)];
   gm->SaveBattleSetup();
   GameObject::Create("CommandLineBattle")->AddComponent<CommandLineBattle>();
+  return true;
+}
+
+bool Session::StartRace() {
+  if (auto* intro = FindObjectOfType<GameInitializer>()) intro->SetEnabled(false);
+  if (!GameManager::gm_instance || !OverlaySphere::os_instance) {
+    std::fprintf(stderr, "contrail: the start-up scene made no game manager or fade sphere\n");
+    return false;
+  }
+  if (!GameManager::gm_instance->startError.empty()) return true;  // the harness reports it
+  GameObject::Create("CommandLineRace")->AddComponent<CommandLineRace>()->track = *cl_.race;
   return true;
 }

@@ -20,6 +20,7 @@ class Session {
 
  private:
   bool StartBattle();
+  bool StartRace();
   const CommandLine& cl_;
   std::unique_ptr<Engine> engine_;
 };

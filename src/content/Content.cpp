@@ -9,6 +9,7 @@
 #include "content/scenes/BattleArena.h"
 #include "content/scenes/HangarSet.h"
 #include "content/scenes/MainMenuScene.h"
+#include "content/scenes/RaceTracks.h"
 #include "content/scenes/StartupScene.h"
 #include "content/templates/CatalogueAssets.h"
 #include "content/templates/Effects.h"
@@ -41,4 +42,5 @@ void RegisterContent() {
   RegisterPauseMenuTemplate();
   RegisterBattleContent();
   RegisterArenaScenes();
+  RegisterRaceTracks();
 }

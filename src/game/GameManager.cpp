@@ -11,35 +11,51 @@
 #include "platform/ui/StandaloneInputModule.h"
 #include "platform/xr/VrRuntime.h"
 
+namespace {
+// The class-wide tunables' initial values, read by their definitions and by ResetStatics.
+struct Tunables {
+  float bulletSpeed = 2;
+  float bulletDampening = 1.6f;
+  float lockRate = 1.5f;
+  float aimDot = 0.83f;
+  float flightTurningMultiplier = 2;
+  float vrTurningMultiplier = 1;
+  float aiFlightDampening = 3;
+  float aiRotationDampening = 0.05f;
+  float aiSteeringDelay = 4;
+};
+constexpr Tunables kInitial;
+}  // namespace
+
 GameManager* GameManager::gm_instance = nullptr;
 GameManager::GameplayModeChanged GameManager::OnGameplayModeChanged;
 float GameManager::globalTime = 0;
 float GameManager::globalDeltaTime = 0;
 float GameManager::globalSmoothDeltaTime = 0;
 float GameManager::globalFixedDeltaTime = 0;
-float GameManager::globalBulletSpeed = 2;
-float GameManager::globalBulletDampening = 1.6f;
-float GameManager::globalLockRate = 1.5f;
-float GameManager::globalAimDot = 0.83f;
-float GameManager::globalFlightTurningMultiplier = 2;
-float GameManager::globalVrTurningMultiplier = 1;
-float GameManager::globalAiFlightDampening = 3;
-float GameManager::globalAiRotationDampening = 0.05f;
-float GameManager::globalAiSteeringDelay = 4;
+float GameManager::globalBulletSpeed = kInitial.bulletSpeed;
+float GameManager::globalBulletDampening = kInitial.bulletDampening;
+float GameManager::globalLockRate = kInitial.lockRate;
+float GameManager::globalAimDot = kInitial.aimDot;
+float GameManager::globalFlightTurningMultiplier = kInitial.flightTurningMultiplier;
+float GameManager::globalVrTurningMultiplier = kInitial.vrTurningMultiplier;
+float GameManager::globalAiFlightDampening = kInitial.aiFlightDampening;
+float GameManager::globalAiRotationDampening = kInitial.aiRotationDampening;
+float GameManager::globalAiSteeringDelay = kInitial.aiSteeringDelay;
 
 void GameManager::ResetStatics() {
   gm_instance = nullptr;
   OnGameplayModeChanged.Clear();
   globalTime = globalDeltaTime = globalSmoothDeltaTime = globalFixedDeltaTime = 0;
-  globalBulletSpeed = 2;
-  globalBulletDampening = 1.6f;
-  globalLockRate = 1.5f;
-  globalAimDot = 0.83f;
-  globalFlightTurningMultiplier = 2;
-  globalVrTurningMultiplier = 1;
-  globalAiFlightDampening = 3;
-  globalAiRotationDampening = 0.05f;
-  globalAiSteeringDelay = 4;
+  globalBulletSpeed = kInitial.bulletSpeed;
+  globalBulletDampening = kInitial.bulletDampening;
+  globalLockRate = kInitial.lockRate;
+  globalAimDot = kInitial.aimDot;
+  globalFlightTurningMultiplier = kInitial.flightTurningMultiplier;
+  globalVrTurningMultiplier = kInitial.vrTurningMultiplier;
+  globalAiFlightDampening = kInitial.aiFlightDampening;
+  globalAiRotationDampening = kInitial.aiRotationDampening;
+  globalAiSteeringDelay = kInitial.aiSteeringDelay;
 }
 
 const char* ToString(GameplayMode mode) {

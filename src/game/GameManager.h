@@ -1,7 +1,8 @@
 // The one central component: created in the first scene, alive until the app ends. Holds the
 // gameplay mode, the match flags and clocks, the tuning values every plane and weapon reads,
 // the battle and race state, the catalogue and the currency. Its operations are spread over
-// files by concern: GameManager.cpp (core), GameManagerBattle.cpp, GameManagerProgress.cpp.
+// files by concern: GameManager.cpp (core), GameManagerBattle.cpp, GameManagerRace.cpp,
+// GameManagerProgress.cpp.
 #pragma once
 
 #include <cstdint>
@@ -152,8 +153,12 @@ class GameManager : public Behaviour {
   void SpawnDeathParticle(const Vector3& pos);
   ParticlePoolObject* SpawnFireParticle(Transform* parent);
   void ResetBattle();
-  // --- race ----------------------------------------------------------------------------------
+  // --- race (GameManagerRace.cpp) -------------------------------------------------------------
   void SetupRace();
+  void QueueRaceStart();
+  Routine BeginRaceCountdown();
+  void ResetRace();
+  Routine RespawnForRestart();
   // --- catalogue, saved progress, unlocks (GameManagerProgress.cpp) --------------------------
   // Ownership values: an owned item's key holds a number from the owned range, anything else
   // (a missing key reads as its slot number, 3 or 4) counts as not owned.

@@ -1,5 +1,5 @@
 // The game manager's battle: building the two sides when the arena has loaded, the countdown,
-// scoring each death, victory and the restart; and the race's hook.
+// scoring each death, victory and the restart.
 #include <algorithm>
 
 #include "game/ArenaManager.h"
@@ -275,5 +275,3 @@ void GameManager::ResetBattle() {
     if (PlaneManager* plane = p.get()) plane->Respawn(false, true);
   QueueMatchStart();
 }
-
-void GameManager::SetupRace() {}

@@ -4,6 +4,7 @@
 
 #include "game/GameManager.h"
 #include "game/OverlaySphere.h"
+#include "game/PickupScript.h"
 #include "plane/FlightSystem.h"
 #include "plane/FlightView.h"
 #include "platform/audio/AudioListener.h"
@@ -87,12 +88,13 @@ void PlayableController::DesktopController() {
   Input::SetLockState(CursorLockMode::Locked);
   const GameManager* gm = GameManager::gm_instance;
   const bool pad = gm && gm->gameplayMode == Mode::gamepad;
-  const Vector2 axis = pad ? Vector2{Input::GetAxis("Horizontal"), -Input::GetAxis("Vertical")}
-                           : Vector2{Input::GetAxis("Mouse X"), Input::GetAxis("Mouse Y")};
+  const Vector2 stick{Input::GetAxis("Horizontal"), -Input::GetAxis("Vertical")};
+  // With the mouse, W/S, A/D and the arrows steer too, added to the mouse's motion.
+  const Vector2 axis = pad ? stick : Vector2{Input::GetAxis("Mouse X"), Input::GetAxis("Mouse Y")} + stick;
   flight->AxisControl(axis);
   if (SimpleControl) {
     flight->DirectVelocity = false;
-    flight->TurnControl(pad ? Input::GetAxis("Horizontal") : Input::GetAxis("Mouse X"));
+    flight->TurnControl(axis.x);
   } else {
     flight->DirectVelocity = directVelBack;
   }
@@ -183,8 +185,12 @@ void PlayableController::SetWooshParticle() {
 void PlayableController::OnTriggerEnter(Collider& other) {
   GameObject* pickup = other.gameObject();
   if (!pickup->CompareTag("Pickup")) return;
-  // The pickup's own part of the entry (PickupGot, and PlayerParticle attaching its effect
-  // to this plane) belongs to PickupScript, which this build does not have yet.
+  if (PickupScript* script = pickup->GetComponent<PickupScript>()) {
+    // Entered twice in one step (two of this plane's shapes), it is taken once.
+    if (!script->available()) return;
+    script->PickupGot();
+    script->PlayerParticle(&transform());
+  }
   const std::string& kind = pickup->name;
   if (kind == "HP_Pickup") HPPickupGot();
   else if (kind == "SPEED_Pickup") StartCoroutine(SpeedPickupGot());

@@ -139,6 +139,10 @@ void WeaponLauncher::LockEachTarget() {
 WeaponLauncher::TargetPlane* WeaponLauncher::FindBestTarget(bool requireLock) {
   if (!myTrans) return nullptr;
   const Vector3 p = myTrans->position();
+  // Of the fully locked planes, the one the player chose goes first.
+  if (const PlaneManager* preferred = preferredTarget.get(); requireLock && preferred && preferred->Active)
+    for (TargetPlane& t : possibleTargets)
+      if (t.plane.get() == preferred && t.lockAmount >= 1) return &t;
   float best = -1;
   TargetPlane* chosen = nullptr;
   for (TargetPlane& t : possibleTargets) {

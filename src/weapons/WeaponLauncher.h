@@ -54,6 +54,7 @@ class WeaponLauncher : public WeaponBase {
   int lastMuzzleFired = 0;  // the muzzle the next projectile leaves from
   std::vector<TargetPlane> possibleTargets;  // one per plane of the other side, in the order given; empty until assigned
   TargetPlane* target = nullptr;  // the locked plane chosen by the last shot; an entry of possibleTargets
+  Ref<PlaneManager> preferredTarget;  // the player's chosen plane: shot at first once fully locked
   float nextFireTime = 0;   // match clock
   Vector3 torqueTemp{0, 0, 0};  // current spin of TorqueObject, decaying to zero
   float reloadTimeTemp = 0;  // match-clock time the current reload began

@@ -3,6 +3,9 @@
 // hit, and open air where the two sides appear and meet.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include <memory>
 #include <string>
 
@@ -90,6 +93,10 @@ TEST_P(ArenaScenesTest, SceneryIsTaggedOnTheSceneryLayerAndSolid) {
     if (go->isPrototype() || go->IsDestroyed()) continue;
     for (Collider* c : go->GetComponents<Collider>()) {
       SCOPED_TRACE(go->name);
+      if (go->CompareTag("Pickup")) {  // flown through, not into
+        EXPECT_TRUE(c->isTrigger());
+        continue;
+      }
       EXPECT_TRUE(go->CompareTag("Scene"));
       EXPECT_EQ(go->layer, Layers::kScenery);
       EXPECT_TRUE(c->isActiveAndEnabled());
@@ -106,6 +113,20 @@ TEST_P(ArenaScenesTest, SceneryIsTaggedOnTheSceneryLayerAndSolid) {
   }
   EXPECT_EQ(terrain, 1);
   EXPECT_GT(meshColliders, 0) << "rocks and buildings stand in the arena";
+}
+
+TEST_P(ArenaScenesTest, PickupsOfEveryKindFloatInOpenAirAboveTheGround) {
+  std::set<std::string> kinds;
+  for (GameObject* go : GameObject::FindGameObjectsWithTag("Pickup")) {
+    SCOPED_TRACE(go->name);
+    kinds.insert(go->name);
+    const Vector3 at = go->transform().position();
+    EXPECT_TRUE(Physics::OverlapSphere(at, 40.0f, Layers::kSceneryMask).empty()) << "scenery round the pickup";
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(at, Vec3::down, 5000.0f, hit, Layers::kSceneryMask));
+    EXPECT_GT(at.y - hit.point.y, 60.0f);
+  }
+  EXPECT_EQ(kinds, (std::set<std::string>{"HP_Pickup", "SPEED_Pickup", "ARMOR_Pickup"}));
 }
 
 TEST_P(ArenaScenesTest, TheSpawnAreasAndTheWayBetweenThemAreClearOfScenery) {

@@ -64,13 +64,14 @@ class PlayableControllerTest : public FlightFixture {
   FlightView* view = nullptr;
 };
 
-TEST_F(PlayableControllerTest, DesktopReadsTheStickOnAGamepadAndTheMouseOtherwise) {
+TEST_F(PlayableControllerTest, DesktopReadsTheStickOnAGamepadAndTheMouseWithTheKeysOtherwise) {
   struct Case {
     Mode mode;
     float x, y, turn;  // what AxisControl and TurnControl must be fed
   };
-  // Horizontal 0.5, Vertical 0.4, Mouse X 0.3, Mouse Y 0.2: only the gamepad inverts.
-  for (const Case& c : {Case{Mode::gamepad, 0.5f, -0.4f, 0.5f}, Case{Mode::mouse, 0.3f, 0.2f, 0.3f}}) {
+  // Horizontal 0.5, Vertical 0.4, Mouse X 0.3, Mouse Y 0.2: the gamepad inverts the stick's
+  // vertical; the mouse keeps its own sign and the keys (the same two axes) add to it.
+  for (const Case& c : {Case{Mode::gamepad, 0.5f, -0.4f, 0.5f}, Case{Mode::mouse, 0.8f, -0.2f, 0.8f}}) {
     SCOPED_TRACE(ToString(c.mode));
     Fly(c.mode);
     SetAxis("Horizontal", 0.5f);

@@ -42,7 +42,7 @@ class BattleIntegrationTest : public ::testing::TestWithParam<const char*> {
 };
 
 TEST_P(BattleIntegrationTest, AFourAgainstFourBattleIsPlayedToFiveKillsWithinBoundedPools) {
-  const auto snaps = Play({"--allies", "4", "--enemies", "4", "--goals", "5", "--seed", "1", "--seconds", "900"},
+  const auto snaps = Play({"--allies", "4", "--enemies", "4", "--goals", "5", "--seed", "2", "--seconds", "900"},
                           "6,100,200,300,400,500,600,700,800,900");
   ASSERT_EQ(snaps.size(), 10u);
   EXPECT_EQ(snaps.front()["scene"], GetParam());

@@ -32,7 +32,7 @@ TEST(InputBindings, ShippedFileHoldsTheBuiltInDefaults) {
   for (const auto& a : shipped.axes) names.push_back(a.name);
   for (const auto& b : shipped.buttons) names.push_back(b.name);
   EXPECT_EQ(names, (std::vector<std::string>{"Horizontal", "Vertical", "Mouse X", "Mouse Y", "RightTrigger",
-                                             "LeftTrigger", "Fire1", "Fire2", "Fire3", "Start", "Cancel"}));
+                                             "LeftTrigger", "Fire1", "Fire2", "Fire3", "Start", "Cancel", "CycleTarget"}));
 }
 
 TEST(InputBindings, LeftOutFieldsTakeTheirDefaults) {

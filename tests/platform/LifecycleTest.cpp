@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -9,6 +10,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
@@ -121,6 +123,23 @@ TEST_F(LifecycleTest, HooksByWayOfCreation) {
     EXPECT_EQ(local.Count("LateUpdate"), e.updatesIn60);
   }
   g_log = &log;
+}
+
+// A release without a hold is asserted in a debug build; a release build ignores it, so the
+// next hold still holds and a scope's hold ends with its scope.
+TEST_F(LifecycleTest, UnmatchedReleaseLeavesTheNextHoldWorking) {
+  World& world = engine.world();
+  EXPECT_DEBUG_DEATH(world.ReleaseActivation(), "without HoldActivation");
+  EXPECT_FALSE(world.activationHeld());
+  {
+    ActivationHold hold(world);
+    EXPECT_TRUE(world.activationHeld());
+    GameObject::Create("Held")->AddComponent<Recorder>();
+    EXPECT_EQ(log.Count("Awake"), 0) << "a component made under a hold waits for its release";
+  }
+  EXPECT_FALSE(world.activationHeld());
+  EXPECT_EQ(log.Count("Awake"), 1);
+  EXPECT_EQ(log.Count("OnEnable"), 1);
 }
 
 TEST_F(LifecycleTest, DisabledComponentIsAwakeButNotEnabledOrStarted) {
@@ -275,3 +294,62 @@ TEST_F(LifecycleTest, LookUpsFollowHierarchyOrder) {
   EXPECT_EQ(root->transform().Find("A/A1"), &a1->transform());
 }
 }  // namespace
+
+namespace {
+// Components that each override some of the per-frame hooks, logging "<name>.<hook>".
+class Stepper : public Behaviour {
+ public:
+  void Note(const char* hook) {
+    if (g_log) g_log->entries.push_back(name + "." + hook);
+  }
+  void Start() override { Note("Start"); }
+  void FixedUpdate() override {
+    Note("FixedUpdate");
+    if (wakes) wakes->SetEnabled(true);
+    wakes = nullptr;
+  }
+  Behaviour* wakes = nullptr;  // enabled from the first FixedUpdate
+};
+class Starter : public Behaviour {
+ public:
+  void Start() override { g_log->entries.push_back(name + ".Start"); }
+};
+class Updater : public Starter {
+ public:
+  void Update() override { g_log->entries.push_back(name + ".Update"); }
+};
+class LateUpdater : public Updater {};  // inherits its Update override
+}  // namespace
+
+// Hooks go only to the classes that override them, yet in one creation order across classes,
+// and the physics step still starts every component (overrider or not) as it reaches it.
+TEST_F(LifecycleTest, HookListsKeepCreationOrderAndStartsInTheFixedStep) {
+  auto make = [](const char* n, auto* tag) {
+    using T = std::remove_pointer_t<decltype(tag)>;
+    T* c = GameObject::Create(n)->AddComponent<T>();
+    c->name = n;
+    return c;
+  };
+  Frames(1);
+  auto* a = make("a", static_cast<Stepper*>(nullptr));
+  make("b", static_cast<Starter*>(nullptr));
+  auto* f = make("f", static_cast<Starter*>(nullptr));
+  auto* c = make("c", static_cast<Updater*>(nullptr));
+  make("d", static_cast<Stepper*>(nullptr));
+  make("e", static_cast<LateUpdater*>(nullptr));
+  f->SetEnabled(false);
+  log.entries.clear();
+  Frames(1);  // frames 2 to 5 each have a physics step
+  EXPECT_EQ(log.entries, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "b.Start", "c.Start", "d.Start",
+                                                   "d.FixedUpdate", "e.Start", "c.Update", "e.Update"}));
+  a->wakes = f;  // enabled during the step's walk, while f's place in it is still ahead
+  log.entries.clear();
+  Frames(1);
+  EXPECT_EQ(log.entries,
+            (std::vector<std::string>{"a.FixedUpdate", "f.Start", "d.FixedUpdate", "c.Update", "e.Update"}));
+  c->gameObject()->SetActive(false);
+  log.entries.clear();
+  Frames(2);
+  EXPECT_EQ(log.entries, (std::vector<std::string>{"a.FixedUpdate", "d.FixedUpdate", "e.Update", "a.FixedUpdate",
+                                                   "d.FixedUpdate", "e.Update"}));
+}

@@ -1,7 +1,9 @@
 // The maths conventions the game relies on, pinned by numbers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "platform/core/Event.h"
 #include "platform/math/Maths.h"
@@ -73,6 +75,18 @@ TEST(MathsTest, VectorEqualityIsApproximate) {
   EXPECT_NEAR(Mathf::DeltaAngle(10, 350), -20.0f, 1e-4f);
   EXPECT_FLOAT_EQ(Mathf::Lerp(0, 10, 1.5f), 10.0f);
   EXPECT_FLOAT_EQ(Mathf::MoveTowards(0, 10, 3), 3.0f);
+}
+
+// The standard algorithms must compare as the game does: an element within the tolerance is
+// found and counted, one just outside is not.
+TEST(MathsTest, StandardAlgorithmsUseTheApproximateEquality) {
+  const std::vector<Vector3> points{{0, 0, 0}, {1, 2, 3}, {1, 2, 3.000001f}};
+  const Vector3 near{1.000001f, 2, 3};
+  auto it = std::find(points.begin(), points.end(), near);
+  ASSERT_NE(it, points.end());
+  EXPECT_EQ(it - points.begin(), 1);
+  EXPECT_EQ(std::count(points.begin(), points.end(), near), 2);
+  EXPECT_EQ(std::find(points.begin(), points.end(), Vector3(1, 2, 3.001f)), points.end());
 }
 
 TEST(RandomTest, RangesKeepTheirBounds) {

@@ -11,6 +11,7 @@
 #include "content/templates/HudTemplate.h"
 #include "content/templates/Sounds.h"
 #include "content/templates/UiKit.h"
+#include "content/templates/UiStyle.h"
 #include "input/DetectUnknownControllerMappings.h"
 #include "input/GazeInputModule.h"
 #include "input/InputManager.h"
@@ -145,13 +146,8 @@ Routine UiTestMenu::Reload() {
 }
 
 namespace {
-const Color kPanel{0.06f, 0.08f, 0.13f, 0.9f};
-const Color kPanelRim{1, 1, 1, 0.2f};
-const Color kButton{0.17f, 0.22f, 0.33f, 1};
-const Color kButtonHover{0.25f, 0.42f, 0.65f, 1};
-const Color kDisabled{0.3f, 0.32f, 0.38f, 1};
-const Color kGaze{0.35f, 0.85f, 1.0f, 1};
-const Color kCaption{0.7f, 0.74f, 0.82f, 1};
+using UiStyle::kButton, UiStyle::kButtonHover, UiStyle::kCaption, UiStyle::kDisabled, UiStyle::kGaze, UiStyle::kPanel;
+constexpr const Color& kPanelRim = UiStyle::kRim;
 
 // Pages run from y 196 to 700 on the left, clear of the HUD's corners and bottom row; their
 // fifth row sits on y 360, the view centre's height.

@@ -277,6 +277,34 @@ SoundData WeaponLockTone() {
   return s;
 }
 
+SoundData WeaponLocked() {
+  // A steady high two-tone once the lock is full: unlike the building beeps, it holds.
+  SoundData s = Mono(0.5f);
+  const Adsr env{0.005f, 0.0f, 1.0f, 0.06f};
+  for (size_t i = 0; i < s.samples.size(); ++i) {
+    float t = TimeAt(i);
+    double f = t < 0.22f ? 1760.0 : 1980.0;
+    float x = SineAt(f, i) + 0.25f * SineAt(f * 2, i);
+    s.samples[i] = x * env.At(t, 0.44f);
+  }
+  Finish(s, 0.55f, 0.01f);
+  return s;
+}
+
+SoundData HudWarning() {
+  // A low, rough double beep, apart from every friendly tone: something is on the plane.
+  SoundData s = Mono(0.2f);
+  const Adsr env{0.003f, 0.02f, 0.8f, 0.02f};
+  Oscillator buzz(Wave::Square);
+  for (size_t i = 0; i < s.samples.size(); ++i) {
+    float t = TimeAt(i);
+    float gate = t < 0.07f || (t > 0.1f && t < 0.17f) ? 1.0f : 0.0f;
+    s.samples[i] = (0.6f * buzz.Next(520.0f) + 0.4f * SineAt(520.0, i)) * gate * env.At(t, 0.18f);
+  }
+  Finish(s, 0.6f, 0.01f);
+  return s;
+}
+
 // ---- Impacts and pickups
 
 SoundData FxHit() {
@@ -856,6 +884,8 @@ const Entry kSounds[] = {
     {{"weapon/reload", 0.5f, 1.2f, 1, false}, WeaponReload},
     {{"weapon/reloaded", 0.2f, 0.6f, 1, false}, WeaponReloaded},
     {{"weapon/lock_tone", 0.1f, 0.3f, 1, false}, WeaponLockTone},
+    {{"weapon/locked", 0.3f, 0.8f, 1, false}, WeaponLocked},
+    {{"hud/warning", 0.1f, 0.4f, 1, false}, HudWarning},
     {{"fx/hit", 0.15f, 0.4f, 1, false}, FxHit},
     {{"fx/explosion_near", 1.5f, 3.0f, 1, false}, FxExplosionNear},
     {{"fx/explosion_far", 2.5f, 4.5f, 1, false}, FxExplosionFar},

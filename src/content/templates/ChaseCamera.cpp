@@ -1,5 +1,7 @@
 #include "content/templates/ChaseCamera.h"
 
+#include <initializer_list>
+
 #include "content/templates/Sounds.h"
 #include "plane/CameraSway.h"
 #include "plane/FlightView.h"
@@ -13,7 +15,7 @@
 #include "platform/xr/VrRuntime.h"
 
 namespace {
-GameObject* BuildChaseCamera() {
+GameObject* BuildChaseCamera(std::initializer_list<const char*> musicClips) {
   GameObject* dolly = GameObject::Create("ChaseCamera");
   GameObject* go = GameObject::Create("FlightCamera", &dolly->transform());
   go->tag = "MainCamera";
@@ -31,10 +33,13 @@ GameObject* BuildChaseCamera() {
   if (!VrRuntime::Current().headsetPresent()) go->AddComponent<CameraSway>();
   auto* view = go->AddComponent<FlightView>();
   view->primaryCamera = cam;
-  for (const char* id : {"music/battle_1", "music/battle_2", "music/battle_3"})
+  for (const char* id : musicClips)
     if (auto clip = AssetRegistry<AudioClip>::Find(id)) view->musicClips.push_back(std::move(clip));
   return dolly;
 }
 }  // namespace
 
-void RegisterChaseCamera() { Template::Register("camera/chase", BuildChaseCamera); }
+void RegisterChaseCamera() {
+  Template::Register("camera/chase", [] { return BuildChaseCamera({"music/battle_1", "music/battle_2", "music/battle_3"}); });
+  Template::Register("camera/race", [] { return BuildChaseCamera({"music/race"}); });
+}

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "content/pictures/Canvas2D.h"
+#include "content/templates/CombatMarks.h"
 #include "content/templates/Sounds.h"
 #include "content/templates/UiKit.h"
+#include "content/templates/UiStyle.h"
 #include "game/GameManager.h"
 #include "input/VRInteractiveItem.h"
 #include "input/VR_ButtonDecorator.h"
@@ -25,7 +27,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/xr/VrRuntime.h"
+#include "race/RaceHudUI.h"
 #include "ui/BattleHudUI.h"
+#include "ui/CombatHud.h"
 #include "ui/UiEffect.h"
 
 namespace {
@@ -41,14 +45,10 @@ constexpr float kReticleDistance = 1.3f;
 constexpr float kReticleSize = 28;
 constexpr int kReticleSortingOrder = 100;  // over the pause and results pages too
 
-const Color kPlate{0.03f, 0.05f, 0.09f, 0.62f};
-const Color kRim{1, 1, 1, 0.22f};
-const Color kFigure{1, 1, 1, 1};
-const Color kAlly{0.3f, 0.62f, 1.0f, 1};
-const Color kEnemy{1.0f, 0.32f, 0.28f, 1};
-const Color kReady{0.35f, 1.0f, 0.6f, 1};
-const Color kReload{1.0f, 0.78f, 0.25f, 1};
-const Color kGaze{0.35f, 0.85f, 1.0f, 1};
+using UiStyle::kAlly, UiStyle::kEnemy, UiStyle::kGaze, UiStyle::kReady, UiStyle::kReload;
+constexpr const Color& kPlate = UiStyle::kHudPlate;
+constexpr const Color& kRim = UiStyle::kHudRim;
+constexpr const Color& kFigure = UiStyle::kHudFigure;
 
 std::shared_ptr<Texture> Sprite(const char* id) { return AssetRegistry<Texture>::Find(id); }
 
@@ -104,7 +104,11 @@ void Gear(Canvas2D& c) {
   c.Circle({0.5f, 0.5f}, 0.33f, kFigure);
   c.Circle({0.5f, 0.5f}, 0.14f, {0.03f, 0.05f, 0.09f, 1});
 }
-
+// An arrow pointing up, for the way to the next ring.
+void Arrow(Canvas2D& c) {
+  c.Polygon({{0.5f, 0.95f}, {0.9f, 0.5f}, {0.64f, 0.5f}, {0.64f, 0.05f}, {0.36f, 0.05f}, {0.36f, 0.5f}, {0.1f, 0.5f}},
+            kFigure);
+}
 
 // --- building --------------------------------------------------------------------------------
 Image* Picture(GameObject* go, std::shared_ptr<Texture> sprite, const Color& color) {
@@ -201,9 +205,12 @@ void BuildScore(GameObject* board, BattleHudUI::Score& score, const std::string&
   score.scoreParticle = Effect(half, name + " Flash", "hud/glow", {120, 80}, side, 0.35f, 0.8f, 1.4f);
 }
 
-GameObject* BuildBattleHud() {
+// The canvas and the parts every match HUD shares: the health and armour read-outs, the
+// settings button for gaze input, the countdown and its sounds. `root` receives the canvas.
+template <class Hud>
+Hud* BuildHudBase(const char* name, GameObject*& root) {
   const bool headset = VrRuntime::Current().headsetPresent();
-  GameObject* root = GameObject::Create("BattleHUD");
+  root = GameObject::Create(name);
   auto* canvas = root->AddComponent<Canvas>();
   if (headset) {
     canvas->renderMode = RenderMode::WorldSpace;
@@ -218,22 +225,11 @@ GameObject* BuildBattleHud() {
   auto* audio = root->AddComponent<AudioSource>();
   audio->playOnAwake = false;
   audio->outputAudioMixerGroup = MixerGroup("FX");
-  auto* hud = root->AddComponent<BattleHudUI>();
+  auto* hud = root->AddComponent<Hud>();
   hud->hudCanvas = group;
 
   BuildStat(root, hud->hpDisplay, "Health", "hud/health", {24, 100}, "100", kReady);
   BuildStat(root, hud->armDisplay, "Armour", "hud/armour", {24, 24}, "0", kGaze);
-
-  BuildWeapon(root, hud->mainWeapon, "Main Weapon", -128, "icon/gun");
-  BuildWeapon(root, hud->secondWeapon, "Second Weapon", 0, "icon/missile");
-  BuildWeapon(root, hud->skillWeapon, "Skill Weapon", 128, "icon/skill_kestrel");
-
-  GameObject* board = Plate(root, "Scoreboard", {0.5f, 1}, {300, 72}, {0, -20});
-  hud->scoreGroup = board->AddComponent<CanvasGroup>();
-  GameObject* divider = Element(board, "Divider", {0.5f, 0.5f}, {2, 44});
-  Picture(divider, nullptr, kRim);
-  BuildScore(board, hud->allyScore, "Ally Score", 0, kAlly);
-  BuildScore(board, hud->enemyScore, "Enemy Score", 1, kEnemy);
 
   GameObject* settings = Element(root, "Settings", {1, 1}, {76, 76}, {-24, -24});
   Picture(settings, Sprite("hud/disc"), Color::White())->raycastTarget = true;
@@ -274,6 +270,57 @@ GameObject* BuildBattleHud() {
   hud->twoSound = AssetRegistry<AudioClip>::Find("hud/beep");
   hud->oneSound = AssetRegistry<AudioClip>::Find("hud/beep");
   hud->goSound = {AssetRegistry<AudioClip>::Find("hud/go")};
+  return hud;
+}
+
+GameObject* BuildBattleHud() {
+  GameObject* root = nullptr;
+  auto* hud = BuildHudBase<BattleHudUI>("BattleHUD", root);
+  BuildWeapon(root, hud->mainWeapon, "Main Weapon", -128, "icon/gun");
+  BuildWeapon(root, hud->secondWeapon, "Second Weapon", 0, "icon/missile");
+  BuildWeapon(root, hud->skillWeapon, "Skill Weapon", 128, "icon/skill_kestrel");
+
+  GameObject* board = Plate(root, "Scoreboard", {0.5f, 1}, {300, 72}, {0, -20});
+  hud->scoreGroup = board->AddComponent<CanvasGroup>();
+  GameObject* divider = Element(board, "Divider", {0.5f, 0.5f}, {2, 44});
+  Picture(divider, nullptr, kRim);
+  BuildScore(board, hud->allyScore, "Ally Score", 0, kAlly);
+  BuildScore(board, hud->enemyScore, "Enemy Score", 1, kEnemy);
+  BuildCombatMarks(root);
+  return root;
+}
+
+// An alert: a banner with its words, faded as a whole through its own group.
+Image* BuildAlert(GameObject* root, const std::string& name, const std::string& words, const Color& color) {
+  GameObject* go = Element(root, name, {0.5f, 0.5f}, {520, 96}, {0, 150});
+  go->AddComponent<CanvasGroup>()->alpha = 0;
+  Image* banner = Picture(go, nullptr, kPlate);
+  Text* t = Figure(go, name + " Text", words, 56, TextAnchor::MiddleCenter);
+  t->color = color;
+  return banner;
+}
+
+GameObject* BuildRaceHud() {
+  GameObject* root = nullptr;
+  auto* hud = BuildHudBase<RaceHudUI>("RaceHUD", root);
+  GameObject* timer = Plate(root, "Lap Timer", {0.5f, 1}, {240, 72}, {0, -20});
+  hud->timer_CG = timer->AddComponent<CanvasGroup>();
+  GameObject* icon = Element(timer, "Timer Icon", {0, 0.5f}, {40, 40}, {14, 0});
+  hud->timerIcon = Picture(icon, Sprite("hud/ring"), kReload);
+  GameObject* value = Element(timer, "Lap Time", {1, 0.5f}, {170, 64}, {-16, 0});
+  hud->lapTimer = Figure(value, "Lap Time Text", "0.0", 44, TextAnchor::MiddleRight);
+  GameObject* best = Plate(root, "Best Lap", {0.5f, 1}, {300, 44}, {0, -104});
+  // On the rim, which holds the plate: the whole panel stays hidden until a first lap.
+  hud->previousTime_CG = best->transform().parent()->gameObject()->AddComponent<CanvasGroup>();
+  hud->previousTime_CG->alpha = 0;
+  hud->timeToBeat = Figure(best, "Best Lap Text", "Fastest Lap: 0.0", 26, TextAnchor::MiddleCenter);
+  hud->keepFlying = BuildAlert(root, "Keep Flying", "KEEP FLYING", kReady);
+  hud->newFastest = BuildAlert(root, "New Fastest", "NEW FASTEST LAP", {1.0f, 0.84f, 0.2f, 1});
+  hud->niceTry = BuildAlert(root, "Nice Try", "NICE TRY", kReload);
+  hud->missedCheckpoint = BuildAlert(root, "Missed Checkpoint", "MISSED RING", kEnemy);
+  hud->wrongWay = BuildAlert(root, "Wrong Way", "WRONG WAY", kEnemy);
+  GameObject* arrow = Element(hud->wrongWay->gameObject(), "Wrong Way Arrow", {0.5f, 0}, {72, 72}, {0, -84});
+  hud->wrongWayArrow = Picture(arrow, Sprite("hud/arrow"), kEnemy);
   return root;
 }
 
@@ -340,7 +387,10 @@ void RegisterBattleHudTemplate() {
   RegisterPicture("hud/health", 64, Health);
   RegisterPicture("hud/armour", 64, Shield);
   RegisterPicture("hud/gear", 64, Gear);
+  RegisterPicture("hud/arrow", 64, Arrow);
+  RegisterCombatMarkPictures();
   Template::Register(kBattleHudTemplate, BuildBattleHud);
+  Template::Register(kRaceHudTemplate, BuildRaceHud);
 
   Snapshot::AddSection("hud", [](nlohmann::json& out) {
     const HudUI* hud = HudUI::instance;
@@ -355,11 +405,13 @@ void RegisterBattleHudTemplate() {
     out["settings_shown"] = settings && settings->gameObject()->activeSelf();
     const Canvas* canvas = hud->GetComponent<Canvas>();
     out["space"] = canvas && canvas->renderMode == RenderMode::WorldSpace ? "world" : "screen";
+    if (const CombatHud* marks = hud->GetComponentInChildren<CombatHud>()) marks->WriteSnapshot(out);
   });
 }
 
-BattleHudUI* PlaceBattleHud(Transform* cameraRig) {
-  GameObject* go = Instantiate(Template::Find(kBattleHudTemplate));
+namespace {
+GameObject* PlaceHud(const char* name, Transform* cameraRig) {
+  GameObject* go = Instantiate(Template::Find(name));
   if (!go) return nullptr;
   const Canvas* canvas = go->GetComponent<Canvas>();
   if (canvas && canvas->renderMode == RenderMode::WorldSpace) {
@@ -374,5 +426,16 @@ BattleHudUI* PlaceBattleHud(Transform* cameraRig) {
     go->transform().SetLocalPosition({0, 0, kRigDistance});
     go->transform().SetLocalRotation(Quat::identity);
   }
-  return go->GetComponent<BattleHudUI>();
+  return go;
+}
+}  // namespace
+
+BattleHudUI* PlaceBattleHud(Transform* cameraRig) {
+  GameObject* go = PlaceHud(kBattleHudTemplate, cameraRig);
+  return go ? go->GetComponent<BattleHudUI>() : nullptr;
+}
+
+RaceHudUI* PlaceRaceHud(Transform* cameraRig) {
+  GameObject* go = PlaceHud(kRaceHudTemplate, cameraRig);
+  return go ? go->GetComponent<RaceHudUI>() : nullptr;
 }

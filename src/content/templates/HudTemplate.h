@@ -4,9 +4,13 @@
 #pragma once
 
 class BattleHudUI;
+class RaceHudUI;
 class Transform;
 
 inline constexpr const char* kBattleHudTemplate = "BattleHUD";
+// The race's: the same read-outs and countdown without weapons, plus the lap timer, the best
+// lap, the lap alerts and the wrong-way notice.
+inline constexpr const char* kRaceHudTemplate = "RaceHUD";
 
 // The template, its pictures and countdown sounds, and the harness's "hud" snapshot section.
 void RegisterBattleHudTemplate();
@@ -15,3 +19,4 @@ void RegisterBattleHudTemplate();
 // rig once the game manager has made it, and puts a gaze reticle on the head. On a desktop
 // it covers the screen.
 BattleHudUI* PlaceBattleHud(Transform* cameraRig);
+RaceHudUI* PlaceRaceHud(Transform* cameraRig);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/templates/UiStyle.h"
 #include "platform/math/Maths.h"
 
 class ButtonSoundConfig;
@@ -22,15 +23,8 @@ class VR_ButtonDecorator;
 namespace MenuKit {
 using Sounds = std::shared_ptr<const ButtonSoundConfig>;
 
-inline const Color kPanel{0.04f, 0.06f, 0.11f, 0.92f};
-inline const Color kRim{1, 1, 1, 0.25f};
-inline const Color kButton{0.17f, 0.22f, 0.33f, 1};
-inline const Color kButtonHover{0.3f, 0.5f, 0.82f, 1};  // the selected button must stand out for a gamepad
-inline const Color kDisabled{0.3f, 0.32f, 0.38f, 1};
-inline const Color kGaze{0.35f, 0.85f, 1.0f, 1};
-inline const Color kCaption{0.72f, 0.76f, 0.84f, 1};
-inline const Color kLocked{0.5f, 0.52f, 0.58f, 1};
-inline const Color kFlash{1.0f, 0.85f, 0.3f, 1};
+using UiStyle::kButton, UiStyle::kButtonHover, UiStyle::kCaption, UiStyle::kDisabled, UiStyle::kFlash,
+    UiStyle::kGaze, UiStyle::kLocked, UiStyle::kPanel, UiStyle::kRim;
 constexpr float kRowPitch = 64;
 
 // Registers the kit's pictures ("pause/switch_on", "pause/switch_off", "pause/coin",

@@ -15,9 +15,12 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/xr/VrRuntime.h"
+#include "race/RaceHudUI.h"
+#include "race/RacePauseMenu.h"
 #include "ui/BattleHudUI.h"
 #include "ui/BattlePauseMenu.h"
 #include "ui/RewardItem.h"
@@ -49,10 +52,11 @@ ParticleSystem* ResultEffect(GameObject* root, const char* name, const Color& a,
   return ps;
 }
 
-GameObject* BuildPauseMenu() {
-  const Sounds sounds = MakeButtonSoundConfig();
+// The canvas and the pages every match's pause menu has: pause, audio and controls.
+template <class Menu>
+Menu* BuildPausePages(const char* name, const Sounds& sounds, GameObject*& root) {
   const bool headset = VrRuntime::Current().headsetPresent();
-  GameObject* root = GameObject::Create("BattlePauseMenu");
+  root = GameObject::Create(name);
   auto* canvas = root->AddComponent<Canvas>();
   // Over the HUD: on the screen, or with a headset in the HUD's plane.
   canvas->renderMode = headset ? RenderMode::WorldSpace : RenderMode::ScreenSpace;
@@ -61,7 +65,7 @@ GameObject* BuildPauseMenu() {
   canvas->matchWidthOrHeight = 0.5f;
   canvas->sortingOrder = 10;
   RectTransform::Of(*root).Place({0.5f, 0.5f}, {1280, 720});
-  auto* menu = root->AddComponent<BattlePauseMenu>();
+  auto* menu = root->AddComponent<Menu>();
 
   // Pause page.
   CanvasGroup* settings = Page(root, "CG_Settings", "PAUSED", {440, 380});
@@ -103,6 +107,14 @@ GameObject* BuildPauseMenu() {
   menu->controlsBackButton = MenuButton(c, "Controls Back", "Back", {0, -190}, sounds);
   LinkColumn({menu->controlBindingButton.get(), menu->gazeEnabledButton.get(), menu->controlsBackButton.get()});
 
+  return menu;
+}
+
+GameObject* BuildPauseMenu() {
+  const Sounds sounds = MakeButtonSoundConfig();
+  GameObject* root = nullptr;
+  auto* menu = BuildPausePages<BattlePauseMenu>("BattlePauseMenu", sounds, root);
+
   // Results page.
   CanvasGroup* results = Page(root, "CG_Results", "", {520, 460});
   GameObject* r = results->gameObject();
@@ -120,6 +132,58 @@ GameObject* BuildPauseMenu() {
 
   menu->victoryParticle = ResultEffect(root, "Victory Effect", {1.0f, 0.85f, 0.25f, 1}, {1.0f, 1.0f, 0.7f, 0}, 0.3f);
   menu->defeatParticle = ResultEffect(root, "Defeat Effect", {0.45f, 0.45f, 0.5f, 0.8f}, {0.2f, 0.2f, 0.25f, 0}, 0.5f);
+  menu->victorySounds = {AssetRegistry<AudioClip>::Find("music/victory")};
+  menu->defeatSounds = {AssetRegistry<AudioClip>::Find("music/defeat")};
+  return root;
+}
+
+// The race's results: the headline, the race's fastest lap, the track's five best times and
+// the coins earned, then race again or leave.
+GameObject* BuildRacePauseMenu() {
+  const Sounds sounds = MakeButtonSoundConfig();
+  GameObject* root = nullptr;
+  auto* menu = BuildPausePages<RacePauseMenu>("RacePauseMenu", sounds, root);
+  CanvasGroup* results = Page(root, "CG_Results", "", {520, 620});
+  GameObject* r = results->gameObject();
+  menu->CG_Results = results;
+  GameObject* headline = Element(r, "Headline", {0.5f, 1}, {480, 80}, {0, -20});
+  menu->victoryText = Label(headline, "Headline Text", "NEW RECORD", 58, TextAnchor::MiddleCenter, menu->victoryColor,
+                            FontStyle::Bold);
+  GameObject* fastest = Element(r, "Fastest Lap", {0.5f, 1}, {480, 36}, {0, -100});
+  menu->fastestLapText = Label(fastest, "Fastest Lap Text", "Fastest Lap: 0.0", 26, TextAnchor::MiddleCenter, kCaption);
+  for (int i = 0; i < RacePauseMenu::kTableSize; ++i) {
+    const std::string n = "Place " + std::to_string(i + 1);
+    GameObject* line = Element(r, n, {0.5f, 1}, {300, 40}, {0, -146 - 44.0f * static_cast<float>(i)});
+    auto* backing = line->AddComponent<Image>();
+    backing->color = menu->defColor;
+    backing->raycastTarget = false;
+    GameObject* place = Element(line, n + " Number", {0, 0.5f}, {60, 40}, {8, 0});
+    Label(place, n + " Number Text", std::to_string(i + 1) + ".", 24, TextAnchor::MiddleLeft, kPanel, FontStyle::Bold);
+    GameObject* time = Element(line, n + " Time", {1, 0.5f}, {200, 40}, {-12, 0});
+    menu->scoreboard.push_back(
+        {Label(time, n + " Time Text", "0.0", 26, TextAnchor::MiddleRight, kPanel, FontStyle::Bold), backing});
+  }
+  GameObject* rewards = Element(r, "Rewards", {0.5f, 0.5f}, {320, 60}, {0, -120});
+  menu->rewardsContainer = rewards;
+  menu->coinsItem = Reward(rewards, "Coins", "pause/coin", 0);
+  menu->restartButton = MenuButton(r, "Restart", "Race Again", {0, -186}, sounds);
+  menu->resultsLeaveButton = MenuButton(r, "Results Leave", "Leave", {0, -250}, sounds);
+  LinkColumn({menu->restartButton.get(), menu->resultsLeaveButton.get()});
+  auto* spark = GameObject::Create("Winning Place Effect", &r->transform())->AddComponent<ParticleSystem>();
+  spark->playOnAwake = false;
+  spark->loop = false;
+  spark->duration = 0.6f;
+  spark->emissionRateOverTime = 0;
+  spark->bursts.push_back({0, 40});
+  spark->shape = ParticleShape::Sphere;
+  spark->shapeRadius = 0.2f;
+  spark->startSpeed = 3;
+  spark->startLifetime = 0.8f;
+  spark->startSize = 0.3f;
+  spark->endSize = 0.05f;
+  spark->startColor = {1.0f, 0.9f, 0.4f, 1};
+  spark->endColor = {1.0f, 1.0f, 0.8f, 0};
+  menu->winningPlaceParticle = spark;
   menu->victorySounds = {AssetRegistry<AudioClip>::Find("music/victory")};
   menu->defeatSounds = {AssetRegistry<AudioClip>::Find("music/defeat")};
   return root;
@@ -156,11 +220,14 @@ void FillPauseMenu(nlohmann::json& out) {
 void RegisterPauseMenuTemplate() {
   MenuKit::RegisterPictures();
   Template::Register(kBattlePauseMenuTemplate, BuildPauseMenu);
+  Template::Register(kRacePauseMenuTemplate, BuildRacePauseMenu);
   Snapshot::AddSection("pause_menu", FillPauseMenu);
   RegisterPlayerSnapshot();
 }
 
-BattlePauseMenu* PlacePauseMenu(BattleHudUI* hud) {
+namespace {
+template <class Menu>
+Menu* PlaceMenu(const char* name, HudUI* hud) {
   // The HUD fades its whole hierarchy out under the pages, so the menu is not placed inside
   // it but on an anchor beside it: where the HUD is, on whatever carries the HUD (the camera
   // rig with a headset). That anchor is the place a paused headset menu is left at.
@@ -171,12 +238,17 @@ BattlePauseMenu* PlacePauseMenu(BattleHudUI* hud) {
     anchor->transform().SetLocalPosition(h.localPosition());
     anchor->transform().SetLocalRotation(h.localRotation());
   }
-  GameObject* go = Instantiate(Template::Find(kBattlePauseMenuTemplate), Vec3::zero, Quat::identity,
+  GameObject* go = Instantiate(Template::Find(name), Vec3::zero, Quat::identity,
                                &anchor->transform());
   if (!go) return nullptr;
   go->transform().SetLocalPosition(Vec3::zero);
   go->transform().SetLocalRotation(Quat::identity);
-  auto* menu = go->GetComponent<BattlePauseMenu>();
+  auto* menu = go->GetComponent<Menu>();
   if (hud) hud->pauseMenu = menu;
   return menu;
 }
+}  // namespace
+
+BattlePauseMenu* PlacePauseMenu(BattleHudUI* hud) { return PlaceMenu<BattlePauseMenu>(kBattlePauseMenuTemplate, hud); }
+
+RacePauseMenu* PlaceRacePauseMenu(RaceHudUI* hud) { return PlaceMenu<RacePauseMenu>(kRacePauseMenuTemplate, hud); }

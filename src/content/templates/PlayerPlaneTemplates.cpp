@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/templates/CatalogueAssets.h"
+#include "content/templates/CombatMarks.h"
 #include "content/templates/PlaneWeapons.h"
 #include "content/templates/Sounds.h"
 #include "game/GameManager.h"
@@ -83,6 +84,7 @@ GameObject* BuildPlayerPlane(const std::string& key, PlaneStyle style) {
   AddPlaneWeapons(root, style);
   AddPlaneSkill(root, style);
   AddRadar(root);
+  AddCombatAwareness(root);
   AddPlaneSounds(root, style, true);
 
   player->meshRenderer = renderer;

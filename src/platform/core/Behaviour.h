@@ -70,6 +70,8 @@ class Behaviour : public Object {
   friend class World;
   friend class GameObject;
   GameObject* gameObject_ = nullptr;
+  unsigned long long serial_ = 0;  // creation order, kept by the world
+  unsigned hooks_ = 0;             // kHook* bits of the per-frame hooks the class overrides
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -46,9 +46,10 @@ void GameObject::RefreshActivation() {
     transform_.children()[i]->gameObject()->RefreshActivation();
 }
 
-void GameObject::Attach(std::unique_ptr<Behaviour> component) {
+void GameObject::Attach(std::unique_ptr<Behaviour> component, unsigned hooks) {
   Behaviour* b = component.get();
   b->gameObject_ = this;
+  b->hooks_ = hooks;
   if (b->name.empty()) b->name = name;
   components_.push_back(std::move(component));
   World::Current().OnComponentAdded(b);

@@ -12,6 +12,9 @@
 
 class Behaviour;
 
+// Per-frame hooks a component class overrides (GameObject::HooksOf).
+inline constexpr unsigned kHookFixedUpdate = 1, kHookUpdate = 2, kHookLateUpdate = 4, kHookOnGUI = 8;
+
 class GameObject : public Object {
  public:
   // Creates an active object in the current world, as a child of `parent` when given.
@@ -38,7 +41,7 @@ class GameObject : public Object {
     static_assert(std::is_base_of_v<Behaviour, T>, "components derive from Behaviour");
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
-    Attach(std::move(owned));
+    Attach(std::move(owned), HooksOf<T>());
     return raw;
   }
 
@@ -90,7 +93,17 @@ class GameObject : public Object {
   friend class World;
   friend void DontDestroyOnLoad(GameObject* go);
   explicit GameObject(std::string n);
-  void Attach(std::unique_ptr<Behaviour> component);
+  void Attach(std::unique_ptr<Behaviour> component, unsigned hooks);
+  // Which per-frame hooks T overrides: taking &T::Update names Behaviour's own member unless
+  // T or a base between them declares one. The world calls each hook only on its overriders.
+  template <class T>
+  static constexpr unsigned HooksOf() {
+    using B = Behaviour;
+    return (std::is_same_v<decltype(&T::FixedUpdate), void (B::*)()> ? 0u : kHookFixedUpdate) |
+           (std::is_same_v<decltype(&T::Update), void (B::*)()> ? 0u : kHookUpdate) |
+           (std::is_same_v<decltype(&T::LateUpdate), void (B::*)()> ? 0u : kHookLateUpdate) |
+           (std::is_same_v<decltype(&T::OnGUI), void (B::*)()> ? 0u : kHookOnGUI);
+  }
   static bool IsGone(const Behaviour* b);
   template <class T>
   static void CollectInChildren(const GameObject* go, bool includeInactive, std::vector<T*>& out) {

@@ -29,9 +29,10 @@ void DoLoad(const std::string& name) {
   engine.NotifySceneWillUnload();
   world.DestroySceneObjects();
   g_active = Scene{it->first, it->second.buildIndex};
-  world.HoldActivation();
-  it->second.builder();
-  world.ReleaseActivation();
+  {
+    ActivationHold hold(world);
+    it->second.builder();
+  }
   SceneManager::sceneLoaded.Invoke(g_active);
 }
 }  // namespace

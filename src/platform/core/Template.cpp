@@ -31,8 +31,6 @@ const Template* Template::Find(std::string_view name) {
 }
 
 GameObject* Template::Build() const {
-  World& world = World::Current();
-  world.HoldActivation();
   GameObject* root = builder_ ? builder_() : nullptr;
   if (!root) Debug::LogError("Template '" + name_ + "' built nothing");
   return root;
@@ -41,9 +39,12 @@ GameObject* Template::Build() const {
 GameObject* Template::prototype() const {
   if (GameObject* p = prototype_.get()) return p;
   World& world = World::Current();
-  GameObject* root = Build();
-  if (root) world.MakePrototype(root);
-  world.ReleaseActivation();
+  GameObject* root = nullptr;
+  {
+    ActivationHold hold(world);
+    root = Build();
+    if (root) world.MakePrototype(root);
+  }
   prototype_ = root;
   return root;
 }
@@ -53,13 +54,15 @@ GameObject* Instantiate(const Template* t, const Vector3& position, const Quater
     Debug::LogError("Instantiate called with no template");
     return nullptr;
   }
-  World& world = World::Current();
-  GameObject* root = t->Build();
-  if (root) {
-    if (parent) root->transform().SetParent(parent, false);
-    root->transform().SetPosition(position);
-    root->transform().SetRotation(rotation);
+  GameObject* root = nullptr;
+  {
+    ActivationHold hold(World::Current());
+    root = t->Build();
+    if (root) {
+      if (parent) root->transform().SetParent(parent, false);
+      root->transform().SetPosition(position);
+      root->transform().SetRotation(rotation);
+    }
   }
-  world.ReleaseActivation();
   return root;
 }

@@ -30,7 +30,7 @@ class Template {
  private:
   friend GameObject* Instantiate(const Template*, const Vector3&, const Quaternion&, Transform*);
   Template(std::string name, Builder builder) : name_(std::move(name)), builder_(std::move(builder)) {}
-  GameObject* Build() const;
+  GameObject* Build() const;  // runs the builder; the caller holds the world's activation
 
   std::string name_;
   Builder builder_;

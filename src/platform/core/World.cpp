@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <unordered_set>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
@@ -21,6 +20,7 @@ void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
 World::World() : previous_(g_current) {
   g_current = this;
   behaviours_.reserve(4096);
+  for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_, &guiDrawers_}) list->reserve(1024);
   pendingStart_.reserve(1024);
   destroyQueue_.reserve(256);
   scratch_.reserve(1024);
@@ -47,16 +47,25 @@ void World::HoldActivation() { ++hold_; }
 
 void World::ReleaseActivation() {
   assert(hold_ > 0 && "ReleaseActivation without HoldActivation");
+  if (hold_ <= 0) return;  // unmatched: the count stays at zero and nothing is held
   if (--hold_ > 0) return;
+  // Awake may build under a hold of its own, which fills heldComponents_ afresh.
   std::vector<Behaviour*> released;
   released.swap(heldComponents_);
   for (Behaviour* b : released) b->held_ = false;
   for (Behaviour* b : released)
     if (!Gone(b)) Refresh(b, false);
+  released.clear();
+  if (heldComponents_.empty()) heldComponents_.swap(released);  // keep the capacity
 }
 
 void World::OnComponentAdded(Behaviour* b) {
+  b->serial_ = nextSerial_++;
   behaviours_.push_back(b);
+  if (b->hooks_ & kHookFixedUpdate) fixedUpdaters_.push_back(b);
+  if (b->hooks_ & kHookUpdate) updaters_.push_back(b);
+  if (b->hooks_ & kHookLateUpdate) lateUpdaters_.push_back(b);
+  if (b->hooks_ & kHookOnGUI) guiDrawers_.push_back(b);
   if (hold_ > 0) {
     b->held_ = true;
     heldComponents_.push_back(b);
@@ -76,6 +85,7 @@ void World::Refresh(Behaviour* b, bool objectDeactivated) {
   bool want = objectLive() && b->enabled_ && b->awoken_ && !b->IsDestroyed();
   if (want && !b->onEnabled_) {
     b->onEnabled_ = true;
+    if (!b->started_) startWaiting_ = true;
     b->OnEnable();
     if (!b->started_ && !b->startQueued_) {
       b->startQueued_ = true;
@@ -96,9 +106,9 @@ void World::MakePrototype(GameObject* root) {
 void World::RequestDestroy(Object* target) {
   if (target->IsDestroyed() || Gone(target)) return;
   if (auto* go = dynamic_cast<GameObject*>(target)) {
-    std::vector<GameObject*> subtree;
-    CollectSubtree(go, subtree);
-    for (GameObject* o : subtree) {
+    requestSubtree_.clear();
+    CollectSubtree(go, requestSubtree_);
+    for (GameObject* o : requestSubtree_) {
       o->MarkDestroyRequested();
       for (auto& c : o->components_) c->MarkDestroyRequested();
     }
@@ -109,14 +119,21 @@ void World::RequestDestroy(Object* target) {
 }
 
 void World::FlushDestroys() {
+  // A flush asked for from OnDisable or OnDestroy is the running one's: its loop drains the
+  // queue, and the working sets below are in use.
+  if (flushing_) return;
+  flushing_ = true;
+  std::vector<Object*>& batch = flushBatch_;
+  std::vector<GameObject*>& objects = flushObjects_;
+  std::vector<Behaviour*>& components = flushComponents_;
+  std::unordered_set<const Object*>& seen = flushSeen_;  // a child and its parent may both be queued: each dies once
+  std::vector<GameObject*>& subtree = flushSubtree_;
   while (!destroyQueue_.empty()) {
-    std::vector<Object*> batch;
+    batch.clear();
     batch.swap(destroyQueue_);
-    std::vector<GameObject*> objects;
-    std::vector<Behaviour*> components;
-    // A child and its parent may both be queued: each dies once.
-    std::unordered_set<const Object*> seen;
-    std::vector<GameObject*> subtree;
+    objects.clear();
+    components.clear();
+    seen.clear();
     for (Object* target : batch) {
       if (Gone(target)) continue;
       if (auto* go = dynamic_cast<GameObject*>(target)) {
@@ -155,13 +172,15 @@ void World::FlushDestroys() {
     }
     needsCompact_ = needsCompact_ || !components.empty() || !objects.empty();
   }
+  flushing_ = false;
   if (needsCompact_) Compact();
 }
 
 void World::Compact() {
   needsCompact_ = false;
   auto gone = [](Behaviour* b) { return Gone(b); };
-  behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), gone), behaviours_.end());
+  for (auto* list : {&behaviours_, &fixedUpdaters_, &updaters_, &lateUpdaters_, &guiDrawers_})
+    list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
   pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), gone), pendingStart_.end());
   heldComponents_.erase(std::remove_if(heldComponents_.begin(), heldComponents_.end(), gone),
                         heldComponents_.end());
@@ -200,16 +219,39 @@ void World::EnsureStarted(Behaviour* b) {
 }
 
 void World::RunFixedUpdate() {
-  const size_t n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i) {
+  const size_t all = behaviours_.size();
+  const size_t n = fixedUpdaters_.size();
+  size_t i = 0;
+  for (; i < n && !startWaiting_; ++i) {
+    Behaviour* b = fixedUpdaters_[i];
+    if (b->onEnabled_) b->FixedUpdate();
+  }
+  if (!startWaiting_) return;
+  // A component waits for its Start: go on as a walk over every component, from just after
+  // the last one called, so that each gets its Start in creation order as the walk reaches it.
+  size_t from = 0;
+  if (i > 0) {
+    const unsigned long long last = fixedUpdaters_[i - 1]->serial_;
+    from = std::upper_bound(behaviours_.begin(), behaviours_.begin() + all, last,
+                            [](unsigned long long serial, const Behaviour* b) { return serial < b->serial_; }) -
+           behaviours_.begin();
+  }
+  FixedUpdateWithStarts(from, all);
+}
+
+void World::FixedUpdateWithStarts(size_t from, size_t end) {
+  for (size_t i = from; i < end; ++i) {
     Behaviour* b = behaviours_[i];
     if (!b->onEnabled_) continue;
     EnsureStarted(b);
-    if (b->onEnabled_) b->FixedUpdate();
+    if (b->onEnabled_ && (b->hooks_ & kHookFixedUpdate)) b->FixedUpdate();
   }
 }
 
 void World::RunPendingStarts() {
+  // Nothing was enabled unstarted since the last pass: every entry still waits disabled.
+  if (!startWaiting_) return;
+  startWaiting_ = false;
   for (size_t i = 0; i < pendingStart_.size(); ++i) EnsureStarted(pendingStart_[i]);
   // Components disabled before their Start keep waiting for it.
   pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
@@ -222,25 +264,25 @@ void World::RunPendingStarts() {
 }
 
 void World::RunUpdate() {
-  const size_t n = behaviours_.size();
+  const size_t n = updaters_.size();
   for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
+    Behaviour* b = updaters_[i];
     if (b->onEnabled_ && b->started_) b->Update();
   }
 }
 
 void World::RunLateUpdate() {
-  const size_t n = behaviours_.size();
+  const size_t n = lateUpdaters_.size();
   for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
+    Behaviour* b = lateUpdaters_[i];
     if (b->onEnabled_ && b->started_) b->LateUpdate();
   }
 }
 
 void World::RunOnGUI() {
-  const size_t n = behaviours_.size();
+  const size_t n = guiDrawers_.size();
   for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
+    Behaviour* b = guiDrawers_[i];
     if (b->onEnabled_ && b->started_) b->OnGUI();
   }
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Coroutine.h"
@@ -25,7 +26,9 @@ class World {
   GameObject* CreateObject(std::string name);
 
   // While held, new objects and components wait for ReleaseActivation before their Awake and
-  // OnEnable run, so that builders can set authored values first. Holds nest.
+  // OnEnable run, so that builders can set authored values first. Holds nest; a release
+  // without a hold is a fault (asserted) that a release build ignores. ActivationHold pairs
+  // them for a scope.
   void HoldActivation();
   void ReleaseActivation();
   bool activationHeld() const { return hold_ > 0; }
@@ -38,7 +41,8 @@ class World {
   void DestroySceneObjects();
   void DestroyEverything();
 
-  // Hook dispatch, in creation order. Components added while a hook runs wait for the next.
+  // Hook dispatch, in creation order, to the components whose class overrides the hook.
+  // Components added while a hook runs wait for the next.
   void RunFixedUpdate();
   void RunPendingStarts();
   void RunUpdate();
@@ -58,17 +62,47 @@ class World {
 
  private:
   void EnsureStarted(Behaviour* b);
+  void FixedUpdateWithStarts(size_t from, size_t end);
   void Compact();
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Behaviour*> behaviours_;
+  // The overriders of each per-frame hook, subsequences of behaviours_.
+  std::vector<Behaviour*> fixedUpdaters_;
+  std::vector<Behaviour*> updaters_;
+  std::vector<Behaviour*> lateUpdaters_;
+  std::vector<Behaviour*> guiDrawers_;
   std::vector<Behaviour*> pendingStart_;
   std::vector<GameObject*> heldObjects_;
   std::vector<Behaviour*> heldComponents_;
   std::vector<Object*> destroyQueue_;
   std::vector<Behaviour*> scratch_;
+  // FlushDestroys' working sets, kept between calls so a flush does not allocate.
+  std::vector<Object*> flushBatch_;
+  std::vector<GameObject*> flushObjects_;
+  std::vector<Behaviour*> flushComponents_;
+  std::vector<GameObject*> flushSubtree_;
+  std::unordered_set<const Object*> flushSeen_;
+  std::vector<GameObject*> requestSubtree_;
+  bool flushing_ = false;
   Scheduler scheduler_;
+  unsigned long long nextSerial_ = 0;
   int hold_ = 0;
   bool needsCompact_ = false;
+  // Set when a component not yet started is enabled: until the pending Starts run, the fixed
+  // step walks every component so that each gets its Start in creation order.
+  bool startWaiting_ = false;
   World* previous_ = nullptr;
+};
+
+// Holds the world's activation for its scope: released on every way out, once.
+class ActivationHold {
+ public:
+  explicit ActivationHold(World& world) : world_(world) { world_.HoldActivation(); }
+  ~ActivationHold() { world_.ReleaseActivation(); }
+  ActivationHold(const ActivationHold&) = delete;
+  ActivationHold& operator=(const ActivationHold&) = delete;
+
+ private:
+  World& world_;
 };

@@ -193,6 +193,8 @@ InputBindings::Table InputBindings::Defaults() {
       {"Start", {}, {}, {PadButton::Start}},
       // Backs out of a dialog: Escape, or the controller's back button.
       {"Cancel", {K::Escape}, {}, {PadButton::Back}},
+      // Moves the lock to another enemy ahead.
+      {"CycleTarget", {K::Tab, K::E}, {}, {PadButton::Y}},
   };
   return t;
 }

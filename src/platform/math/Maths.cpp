@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-bool operator==(const Vector3& a, const Vector3& b) { return glm::length(a - b) < 1e-5f; }
-bool operator!=(const Vector3& a, const Vector3& b) { return !(a == b); }
+bool glm::operator==(const vec3& a, const vec3& b) { return glm::length(a - b) < 1e-5f; }
+bool glm::operator!=(const vec3& a, const vec3& b) { return !(a == b); }
 
 Color Color::Lerp(const Color& a, const Color& b, float t) {
   t = Mathf::Clamp01(t);

@@ -14,9 +14,14 @@ using Vector4 = glm::vec4;
 using Quaternion = glm::quat;
 using Matrix4 = glm::mat4;
 
-// Approximate equality, as the game compares positions: |a - b| < 1e-5.
-bool operator==(const Vector3& a, const Vector3& b);
-bool operator!=(const Vector3& a, const Vector3& b);
+// Approximate equality, as the game compares positions: |a - b| < 1e-5. Declared in the
+// vector's own namespace so that argument-dependent look-up finds it from inside the standard
+// algorithms too (std::find, std::count); there, a global overload is hidden and glm's exact
+// comparison would be used instead. Being no template, it wins over glm's wherever both are seen.
+namespace glm {
+bool operator==(const vec3& a, const vec3& b);
+bool operator!=(const vec3& a, const vec3& b);
+}  // namespace glm
 
 struct Color {
   float r = 0, g = 0, b = 0, a = 1;

@@ -1,0 +1,43 @@
+// Keeps the battle player's plane in the fight: past the arena's radius it counts down, with
+// the HUD saying "Return to the battle", then turns the plane back towards the centre; and it
+// never lets the plane sink through the terrain or below the arena floor.
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/math/Maths.h"
+
+class PlaneManager;
+class TerrainCollider;
+
+class ArenaBoundary : public Behaviour {
+ public:
+  // The battle player's boundary while its plane lives.
+  static ArenaBoundary* instance;
+
+  // --- authored ------------------------------------------------------------------------------
+  float returnSeconds = 5;    // outside this long before the plane is turned back
+  float turnRate = 100;       // degrees per second of the turn back
+  float releaseShare = 0.9f;  // the turn back lets go this far in, as a share of the radius
+  float floorClearance = 0.5f;  // the plane's centre is held this far above the ground
+
+  // --- run time ------------------------------------------------------------------------------
+  bool outside = false;      // beyond the arena's radius
+  float countdown = 5;       // seconds left before the turn back, while outside
+  bool turningBack = false;  // the plane is steered to the centre
+
+  // Whole seconds left as the HUD shows them: 5, 4, ... 1, then 0 while turning back.
+  int CountdownShown() const;
+  // The height the plane may not go below at this point: the ground or the arena floor.
+  float FloorAt(const Vector3& position) const;
+
+  void Start() override;
+  void FixedUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  void Reset();
+  void TurnBack(const Vector3& centre);
+  void KeepAboveFloor();
+  PlaneManager* plane_ = nullptr;
+  TerrainCollider* terrain_ = nullptr;
+};
