@@ -12,6 +12,7 @@
 #include "platform/input/Input.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/HangarMenu.h"
 #include "ui/MainMenu.h"
@@ -40,6 +41,7 @@ bool PaidInCoins(UnlockItemType t) {
 
 void ConfirmMenu::AddListeners() {
   if (!cm_instance) cm_instance = this;
+  if (VR_ButtonDecorator* b = yesButton.get()) yesPairX_ = RectTransform::Of(*b->gameObject()).anchoredPosition.x;
   if (VR_ButtonDecorator* b = yesButton.get()) b->ClickComplete.Subscribe([this] { DoConfirm(); }, this);
   if (VR_ButtonDecorator* b = noButton.get()) b->ClickComplete.Subscribe([this] { Cancel(); }, this);
 }
@@ -71,7 +73,10 @@ void ConfirmMenu::ShowDescription(bool yesOnly, const std::string& header, const
   if (RewardItem* r = coinReward.get()) r->UpdateDisplay(coins, coinName);
   if (RewardItem* r = medalReward.get()) r->UpdateDisplay(medals, medalName);
   if (VR_ButtonDecorator* no = noButton.get()) no->gameObject()->SetActive(!yesOnly);
+  if (Text* t = yesLabel.get()) t->text = yesOnly ? okText : yesText;
   if (VR_ButtonDecorator* yes = yesButton.get()) {
+    RectTransform& place = RectTransform::Of(*yes->gameObject());
+    place.anchoredPosition.x = yesOnly ? 0 : yesPairX_;
     // One button alone has nowhere to go sideways; two lead to each other.
     VR_ButtonDecorator* other = yesOnly ? nullptr : noButton.get();
     yes->myNav.leftButton = yes->myNav.rightButton = other;

@@ -306,10 +306,12 @@ ConfirmMenu* BuildConfirmDialog(GameObject* canvasRoot, HangarMenu* hangar, cons
   GameObject* amounts = Element(box, "Amounts", {0.5f, 0.5f}, {520, 56}, {0, -20});
   dialog->coinReward = MenuKit::Reward(amounts, "Coin Line", "pause/coin", 0);
   dialog->medalReward = MenuKit::Reward(amounts, "Medal Line", "pause/medal", 0);
-  RectTransform::Of(*dialog->coinReward->gameObject()).Place({0.5f, 0.5f}, {300, 52}, {-80, 0});
-  RectTransform::Of(*dialog->medalReward->gameObject()).Place({0.5f, 0.5f}, {300, 52}, {150, 0});
+  // A price is in coins or in medals, never both: each line sits in the middle.
+  RectTransform::Of(*dialog->coinReward->gameObject()).Place({0.5f, 0.5f}, {300, 52}, {50, 0});
+  RectTransform::Of(*dialog->medalReward->gameObject()).Place({0.5f, 0.5f}, {300, 52}, {50, 0});
   dialog->yesButton = MenuKit::MenuButton(box, "Yes", "Yes", {-120, -122}, sounds, 200);
   dialog->noButton = MenuKit::MenuButton(box, "No", "No", {120, -122}, sounds, 200);
+  dialog->yesLabel = dialog->yesButton->gameObject()->transform().Find("Yes Label")->gameObject()->GetComponent<Text>();
   dialog->yesButton->myNav.rightButton = dialog->noButton;
   dialog->noButton->myNav.leftButton = dialog->yesButton;
   dialog->initialButton = dialog->yesButton;
