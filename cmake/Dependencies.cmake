@@ -21,4 +21,4 @@ target_include_directories(contrail_deps SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS}
 target_link_libraries(contrail_deps INTERFACE
   SDL2::SDL2 OpenAL::OpenAL OpenXR::openxr_loader X11::X11
   PkgConfig::EPOXY PkgConfig::SODIUM PkgConfig::EGL PkgConfig::STB
-  ${BULLET_LIBRARIES})
+  ${BULLET_LIBRARIES} ${CMAKE_DL_LIBS})

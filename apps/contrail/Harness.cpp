@@ -1,10 +1,14 @@
 #include "contrail/Harness.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 #include "content/Content.h"
+#include "content/scenes/ArenaScenes.h"
 #include "contrail/Session.h"
 #include "contrail/SnapshotWriter.h"
 #include "game/GameManager.h"
@@ -15,6 +19,9 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/input/ScriptedInput.h"
+#include "progression/Catalogue.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 int Fail(const std::string& message) {
@@ -41,6 +48,40 @@ int RunHeadless(const CommandLine& cl) {
   if (AudioSystem* audio = AudioSystem::Current(); audio && !audio->FinishRecording(audioWhy)) return Fail(audioWhy);
   return 0;
 }
+
+// The file can be made where it is named: its folder exists and takes files. Checked before
+// the run begins, so that a typo costs nothing of the data folder or the first-run save.
+bool CanWrite(const std::string& file, const char* option, std::string& error) {
+  const fs::path path(file);
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) {
+    error = std::string(option) + ": the folder '" + folder.string() + "' does not exist";
+    return false;
+  }
+  if (fs::is_directory(path, ec) || ::access(folder.c_str(), W_OK) != 0 ||
+      (fs::exists(path, ec) && ::access(path.c_str(), W_OK) != 0)) {
+    error = std::string(option) + ": cannot write '" + file + "'";
+    return false;
+  }
+  return true;
+}
+
+// The catalogue indexes given for a battle name records that exist; the catalogue is read
+// without asking the store about ownership, so nothing is loaded or written yet.
+bool CheckBattleChoices(const CommandLine& cl, std::string& error) {
+  CatalogueArrays catalogue;
+  if (!Catalogue::Load(Catalogue::Root(), nullptr, catalogue, error)) return false;
+  auto check = [&error](const std::optional<int>& given, size_t count, const char* what) {
+    if (!given || (*given >= 0 && static_cast<size_t>(*given) < count)) return true;
+    error = std::string(what) + " " + std::to_string(*given) + " is not in the catalogue (0.." +
+            std::to_string(count - 1) + ")";
+    return false;
+  };
+  return check(cl.plane, catalogue.planes.size(), "--plane") &&
+         check(cl.allyTeam, catalogue.teams.size(), "--ally-team") &&
+         check(cl.enemyTeam, catalogue.teams.size(), "--enemy-team");
+}
 }  // namespace
 
 std::string StartError() {
@@ -56,10 +97,22 @@ bool ValidateRun(const CommandLine& cl, std::string& error) {
     error = "unknown scene '" + cl.scene + "' (scenes: " + known + ")";
     return false;
   }
-  if (!cl.battle.empty() && !SceneManager::Exists(cl.battle)) {
-    error = "unknown arena '" + cl.battle + "' for --battle";
-    return false;
+  if (!cl.battle.empty()) {
+    const auto& arenas = ArenaSceneNames();
+    if (std::find(arenas.begin(), arenas.end(), cl.battle) == arenas.end() || !SceneManager::Exists(cl.battle)) {
+      std::string known;
+      for (const auto& n : arenas) known += (known.empty() ? "" : ", ") + n;
+      error = "unknown arena '" + cl.battle + "' for --battle (arenas: " + known + ")";
+      return false;
+    }
+    if (!CheckBattleChoices(cl, error)) return false;
   }
+  for (const auto& [option, file] : {std::pair<const char*, std::string>{"--snapshot", cl.snapshotFile},
+                                     {"--audio-out", cl.audioOut},
+                                     {"--record-input", cl.recordInputFile},
+                                     {"--screenshot", cl.screenshotPrefix.empty() ? cl.screenshotPrefix
+                                                                                  : cl.screenshotPrefix + "_0.png"}})
+    if (!file.empty() && !CanWrite(file, option, error)) return false;
   if (!cl.inputFile.empty()) {
     std::string why;
     if (!ScriptedInput::Load(cl.inputFile, why)) {

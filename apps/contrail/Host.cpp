@@ -27,6 +27,11 @@ int Fail(const std::string& message) {
 
 int RunWindowed(const CommandLine& cl) {
   if (cl.offscreen) Window::UseOffscreenDriver();
+  if (!cl.offscreen && !Window::DisplayAvailable()) {
+    std::fprintf(stderr, "contrail: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
+                         "run with --offscreen or --headless to play without one\n");
+    return 2;
+  }
   std::unique_ptr<Window> window;  // declared first: it must outlive the renderer inside the session
   Session session(cl);
   if (!session.Begin()) return 2;

@@ -23,6 +23,12 @@ void OverlaySphere::Awake() {
   hook_ = SceneManager::sceneLoaded.Subscribe([this](const Scene& s) { levelLoaded(s); }, this);
 }
 
+// Centred on the eye whatever the camera does while the sphere is up: seen from anywhere else
+// it would show as a ball, with the plane and the clouds in front of it.
+void OverlaySphere::LateUpdate() {
+  if (Camera* main = Camera::main()) GotoCameraPosition(main->gameObject());
+}
+
 void OverlaySphere::OnDestroy() {
   if (duplicate_) return;
   SceneManager::sceneLoaded.Unsubscribe(hook_);

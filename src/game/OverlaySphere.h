@@ -37,6 +37,7 @@ class OverlaySphere : public Behaviour {
   void levelLoaded(const Scene& scene);
 
   void Awake() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
  private:

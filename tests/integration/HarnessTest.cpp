@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "contrail/Harness.h"
+#include "progression/Catalogue.h"
 
 namespace fs = std::filesystem;
 
@@ -106,5 +107,73 @@ TEST_F(HarnessTest, BadRunsExitWithTwoAndWriteNothing) {
     EXPECT_EQ(err.rfind("contrail: ", 0), 0u) << err;
     EXPECT_FALSE(fs::exists(out));
   }
+}
+
+// Every argument is checked before the data folder is made or the first run saved: a typo
+// costs nothing. Each case prints one line and exits 2.
+TEST_F(HarnessTest, ArgumentErrorsComeBeforeTheDataFolderIsTouched) {
+  const std::string data = Path("data");
+  const std::string missing = Path("no-such-folder");
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--battle", "island", "--plane", "40"}, "--plane 40 is not in the catalogue (0.."},
+      {{"--battle", "island", "--ally-team", "40"}, "--ally-team 40 is not in the catalogue (0.."},
+      {{"--battle", "altitude", "--enemy-team", "90"}, "--enemy-team 90 is not in the catalogue (0.."},
+      {{"--battle", "Sandbox"}, "unknown arena 'Sandbox' for --battle (arenas: altitude, island)"},
+      {{"--snapshot-at", "1", "--snapshot", missing + "/s.jsonl"}, "--snapshot: the folder"},
+      {{"--snapshot-at", "1", "--snapshot", dir.string()}, "--snapshot: cannot write"},
+      {{"--audio-out", missing + "/run.wav"}, "--audio-out: the folder"},
+      {{"--record-input", missing + "/run.json"}, "--record-input: the folder"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--headless", "--data-dir", data, "--seconds", "1"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(c.error);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunContrail(args), 2);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line: " << err;
+    EXPECT_NE(err.find(c.error), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(data)) << "the data folder was made";
+    EXPECT_FALSE(fs::exists(missing));
+  }
+}
+
+// Without a display SDL would draw nowhere and the run would go on unseen.
+TEST_F(HarnessTest, AWindowedStartWithoutADisplaySaysSoInOneLine) {
+  std::vector<std::pair<std::string, std::string>> saved;
+  for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (const char* v = std::getenv(name)) saved.emplace_back(name, v);
+    unsetenv(name);
+  }
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunContrail({"--data-dir", Path("data"), "--seconds", "1"}), 2);
+  const std::string err = testing::internal::GetCapturedStderr();
+  for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("no display found"), std::string::npos) << err;
+  EXPECT_NE(err.find("--offscreen or --headless"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(Path("data")));
+}
+
+// A catalogue with no teams cannot set up a battle or fill the side pages: one line naming
+// the folder, before anything is written.
+TEST_F(HarnessTest, AnEmptyTeamsFolderIsOneLineNamingIt) {
+  const fs::path catalogue = dir / "catalogue";
+  fs::copy(Catalogue::DefaultRoot(), catalogue, fs::copy_options::recursive);
+  for (const auto& entry : fs::directory_iterator(catalogue / "Teams")) fs::remove(entry.path());
+  Catalogue::SetRoot(catalogue.string());
+  for (const std::vector<std::string>& extra : {std::vector<std::string>{"--battle", "island"}, {}}) {
+    std::vector<std::string> args = {"--headless", "--data-dir", Path("data"), "--seconds", "1"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunContrail(args), 2);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "contrail: " + (catalogue / "Teams").string() + ": the folder holds no records\n");
+  }
+  Catalogue::SetRoot("");
 }
 }  // namespace

@@ -283,10 +283,6 @@ struct Row {
   std::string text;
 };
 
-void IconSteerMouse(P& p, Vector2 c) {
-  Cross(p, c, 30, 46, 5, kSteer);
-  Mouse(p, c, 46, Color::Clear(), Color::Clear());
-}
 void IconGunMouse(P& p, Vector2 c) {
   Mouse(p, c - Vector2(34, 0), 50, kGun, Color::Clear());
   Keycap(p, c + Vector2(24, 0), "Ctrl", kGun, 60);
@@ -296,6 +292,17 @@ void IconSecondMouse(P& p, Vector2 c) {
   Keycap(p, c + Vector2(24, 0), "Alt", kSecond, 60);
 }
 void IconEsc(P& p, Vector2 c) { Keycap(p, c, "Esc", kBodyEdge, 64); }
+void IconKeys(P& p, Vector2 c) {
+  Keycap(p, c + Vector2(0, 30), "W", kSteer, 40);
+  Keycap(p, c + Vector2(-44, -18), "A", kSteer, 40);
+  Keycap(p, c + Vector2(0, -18), "S", kSteer, 40);
+  Keycap(p, c + Vector2(44, -18), "D", kSteer, 40);
+}
+void IconCycleKeys(P& p, Vector2 c) {
+  Keycap(p, c + Vector2(-26, 0), "Tab", kSecond, 56);
+  Keycap(p, c + Vector2(30, 0), "E", kSecond, 40);
+}
+void IconCyclePad(P& p, Vector2 c) { Keycap(p, c, "Y", kSecond, 48); }
 void IconStick(P& p, Vector2 c) {
   p.Circle(c, 22, kDark);
   p.Circle(c, 16, kSteer);
@@ -373,7 +380,7 @@ void PaintSheet(P& p, const Sheet& s) {
     const int lines = p.TextBlock(row.text, {660, y + 8}, 22, 320, 27, kText);
     const float centre = y + 8 - 13.5f * static_cast<float>(lines - 1) + 7;
     row.icon(p, {580, centre});
-    y -= std::max(84.0f, 27.0f * static_cast<float>(lines) + 40.0f);
+    y -= std::max(s.rows.size() > 4 ? 70.0f : 84.0f, 27.0f * static_cast<float>(lines) + 30.0f);
   }
 
   p.Rect({0, 0}, {static_cast<float>(kWidth), 76}, Color(0, 0, 0, 0.35f));
@@ -381,7 +388,7 @@ void PaintSheet(P& p, const Sheet& s) {
   p.Text(Goal(s.match), {kWidth * 0.5f, 30}, 23, kText, TextAlign::Center, FontStyle::Bold);
 }
 
-const char* kSteerMouse = "Move the mouse to steer: push it forward to dive, pull it back to climb";
+const char* kSteerKeys = "W dives, S climbs, A and D roll; the arrows too";
 const char* kSteerStick = "Left stick to steer: push up to dive, pull down to climb";
 const char* kSteerDrag = "Drag on the left half of the screen to steer: up to dive, down to climb";
 const char* kSteerLook = "Look where you want to fly: the plane follows your view";
@@ -393,16 +400,19 @@ std::vector<Sheet> Sheets() {
   const std::string second = kSecondText;
   return {
       {"instructions/battle_mouse", Match::Battle, Device::Mouse, "Mouse and keyboard",
-       {{IconSteerMouse, kSteerMouse},
-        {IconGunMouse, "Left button or Ctrl: fire the guns"},
-        {IconSecondMouse, "Right button or Alt: " + second},
+       // The mouse's steering is the big picture's; the rows add the keys.
+       {{IconKeys, kSteerKeys},
+        {IconGunMouse, "Left button or Ctrl: guns"},
+        {IconSecondMouse, "Right button or Alt: missiles, or the skill when ready"},
+        {IconCycleKeys, "Tab or E: lock on the next enemy ahead"},
         {IconEsc, "Esc: pause"}}},
       {"instructions/race_mouse", Match::Race, Device::Mouse, "Mouse and keyboard",
-       {{IconSteerMouse, kSteerMouse}, {IconRing, kRings}, {IconCoin, kCoins}, {IconEsc, "Esc: pause"}}},
+       {{IconKeys, kSteerKeys}, {IconRing, kRings}, {IconCoin, kCoins}, {IconEsc, "Esc: pause"}}},
       {"instructions/battle_gamepad", Match::Battle, Device::Gamepad, "Gamepad",
        {{IconStick, kSteerStick},
         {IconGunPad, "Right trigger, RB or A: fire the guns"},
         {IconSecondPad, "Left trigger, LB or B: " + second},
+        {IconCyclePad, "Y: lock on the next enemy ahead"},
         {IconStart, "Start: pause"}}},
       {"instructions/race_gamepad", Match::Race, Device::Gamepad, "Gamepad",
        {{IconStick, kSteerStick}, {IconRing, kRings}, {IconCoin, kCoins}, {IconStart, "Start: pause"}}},

@@ -4,6 +4,11 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Snapshot.h"
 
+const std::vector<std::string>& ArenaSceneNames() {
+  static const std::vector<std::string> names = {"altitude", "island"};
+  return names;
+}
+
 void RegisterArenaScenes() {
   SceneManager::Register("altitude", 10, BuildAltitudeArena);
   SceneManager::Register("island", 11, BuildIslandArena);

@@ -34,6 +34,30 @@
 
 namespace {
 constexpr const char* kSwellClip = "intro/swell";
+
+// Keeps the fade sphere's loading pictures those of the current gameplay mode, so that a
+// battle or race load shows the controls the player has in hand.
+class InstructionsForMode final : public Behaviour {
+ public:
+  // At once: a battle started from the command line loads before the first frame.
+  void Awake() override {
+    GameManager::OnGameplayModeChanged.Subscribe([this](GameplayMode m) { Choose(m); }, this);
+    if (const GameManager* gm = GameManager::gm_instance) Choose(gm->gameplayMode);
+  }
+  void OnDestroy() override { GameManager::OnGameplayModeChanged.Unsubscribe(this); }
+
+ private:
+  void Choose(GameplayMode mode) {
+    OverlaySphere* sphere = GetComponent<OverlaySphere>();
+    if (!sphere) return;
+    const char* device = mode == GameplayMode::gamepad ? "gamepad"
+                         : mode == GameplayMode::touch ? "touch"
+                         : mode == GameplayMode::vr || mode == GameplayMode::gearVR ? "vr"
+                                                                                      : "mouse";
+    sphere->battleInstructions = AssetRegistry<Texture>::Find(std::string("instructions/battle_") + device);
+    sphere->raceInstructions = AssetRegistry<Texture>::Find(std::string("instructions/race_") + device);
+  }
+};
 const Vector3 kCameraPosition{0, 2.2f, -11.0f};
 
 // A rising and falling A major chord, slightly detuned so it shimmers: the intro's sound
@@ -107,11 +131,14 @@ void BuildManagers() {
       ->AddComponent<AudioGroupManager>()
       ->AuthorFromMixer(audio ? audio->mixer() : nullptr);
 
-  // Opaque at first: the start-up scene opens with the sphere clearing.
-  GameObject* sphere = Shape("OverlaySphere", Primitives::Sphere(1.0f), Material::Create("Contrail/Fade"));
+  // Opaque at first: the start-up scene opens with the sphere clearing. Its radius reaches
+  // past the corners of the near plane at the widest view (130 degrees, a near plane at 1 m), which a
+  // one-metre sphere left uncovered; fine segments keep its rim round.
+  GameObject* sphere = Shape("OverlaySphere", Primitives::Sphere(8.0f, 64, 32), Material::Create("Contrail/Fade"));
   sphere->transform().SetPosition(kCameraPosition);
   sphere->GetComponent<MeshRenderer>()->material()->SetFloat("_Alpha", 1.0f);
   sphere->AddComponent<OverlaySphere>();
+  sphere->AddComponent<InstructionsForMode>();
 }
 
 void BuildIntro() {

@@ -9,6 +9,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioNullBackend.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/openal/AlsaLog.h"
 #include "platform/audio/openal/AudioOpenAlBackend.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Snapshot.h"
@@ -43,7 +44,9 @@ struct AudioSystem::Voice {
 std::unique_ptr<AudioSystem> AudioSystem::CreateOpenAl(const char* deviceName, int voices) {
   if (auto device = AudioOpenAlBackend::OpenDevice(deviceName, voices))
     return std::make_unique<AudioSystem>(std::move(device), voices);
-  Debug::Log("audio: no sound device could be opened; the game runs silent");
+  const std::string& alsa = AlsaLog::LastMessage();
+  Debug::Log("audio: no sound device could be opened" + (alsa.empty() ? std::string() : " (" + alsa + ")") +
+             "; the game runs silent");
   if (auto silent = AudioOpenAlBackend::OpenLoopback(kDefaultMixRate, voices, false))
     return std::make_unique<AudioSystem>(std::move(silent), voices);
   return CreateNull(voices);

@@ -25,6 +25,14 @@ bool ReadSize(const std::string& path, int& w, int& h) {
 
 void Window::UseOffscreenDriver() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
 
+bool Window::DisplayAvailable() {
+  for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
+
 void Window::PumpEvents() { SdlEventPump::Pump(); }
 
 std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string& error) {

@@ -25,6 +25,10 @@ class Window {
   // Makes later windows render with SDL's off-screen (EGL) driver; call before anything
   // starts SDL's video.
   static void UseOffscreenDriver();
+  // Whether a window can be shown: a display named by DISPLAY or WAYLAND_DISPLAY, or a video
+  // driver chosen through SDL_VIDEODRIVER. Without one SDL falls back to drawing nowhere,
+  // and a windowed run would go on unseen.
+  static bool DisplayAvailable();
   // Drains SDL's event queue through SdlEventPump, to the window and every other listener.
   static void PumpEvents();
   ~Window();

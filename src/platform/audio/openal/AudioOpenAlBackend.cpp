@@ -10,6 +10,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/openal/AlsaLog.h"
 
 namespace {
 // The engine is left-handed with +Z forward; OpenAL is right-handed with -Z forward.
@@ -182,6 +183,7 @@ struct AudioOpenAlBackend::Device {
 };
 
 std::unique_ptr<AudioOpenAlBackend> AudioOpenAlBackend::OpenDevice(const char* deviceName, int voices) {
+  AlsaLog::Capture();
   auto d = std::make_unique<Device>();
   d->device = alcOpenDevice(deviceName);
   if (!d->device) return nullptr;
