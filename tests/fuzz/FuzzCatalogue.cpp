@@ -20,7 +20,7 @@ struct Copy {
   std::vector<std::string> originals;
 };
 
-const Copy& Catalogue() {
+const Copy& CatalogueCopy() {
   static const Copy copy = [] {
     RegisterContent();
     Copy c;
@@ -38,7 +38,7 @@ const Copy& Catalogue() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  const Copy& c = Catalogue();
+  const Copy& c = CatalogueCopy();
   const size_t which = data[0] % c.files.size();
   WriteBytes(c.files[which], data + 1, size - 1);
   CatalogueArrays arrays;

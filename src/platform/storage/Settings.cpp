@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/core/Application.h"
+#include "platform/core/JsonFields.h"
 
 using nlohmann::json;
 
@@ -31,32 +32,25 @@ bool DecodeSecret(const std::string& hex, Settings::Secret& out) {
 }
 
 bool Parse(const std::string& text, const std::string& path, Loaded& out, std::string& error) {
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    error = path + ": is not a JSON object";
-    return false;
-  }
-  auto url = doc.find("studioUrl");
-  if (url == doc.end() || !url->is_string() || url->get_ref<const std::string&>().rfind("https://", 0) != 0 ||
-      !Application::IsWebAddress(url->get<std::string>())) {
-    error = path + ": \"studioUrl\" must be an https address";
-    return false;
-  }
-  out.studioUrl = url->get<std::string>();
-
-  auto secrets = doc.find("slotSecrets");
-  if (secrets == doc.end() || !secrets->is_array() || secrets->size() != Settings::kSlotCount) {
-    error = path + ": \"slotSecrets\" must be a list of " + std::to_string(Settings::kSlotCount) +
-            " strings of 64 hex digits";
-    return false;
-  }
-  for (int slot = 0; slot < Settings::kSlotCount; ++slot) {
-    const json& s = (*secrets)[static_cast<size_t>(slot)];
-    // The value itself is never echoed: it is a secret.
-    if (!s.is_string() || !DecodeSecret(s.get<std::string>(), out.secrets[static_cast<size_t>(slot)])) {
-      error = path + ": \"slotSecrets\" entry " + std::to_string(slot) + " must be a string of 64 hex digits";
-      return false;
+  try {
+    const json doc = JsonFields::ParseObject(text, path, "is not a JSON object");
+    const JsonFields fields(doc, path);
+    out.studioUrl = fields.Str("studioUrl");
+    if (out.studioUrl.rfind("https://", 0) != 0 || !Application::IsWebAddress(out.studioUrl))
+      fields.Fail("studioUrl", "must be an https address");
+    const json& secrets = fields.Array("slotSecrets");
+    if (secrets.size() != Settings::kSlotCount)
+      fields.Fail("slotSecrets", "must be a list of " + std::to_string(Settings::kSlotCount) +
+                                     " strings of 64 hex digits");
+    for (int slot = 0; slot < Settings::kSlotCount; ++slot) {
+      const json& s = secrets[static_cast<size_t>(slot)];
+      // The value itself is never echoed: it is a secret.
+      if (!s.is_string() || !DecodeSecret(s.get<std::string>(), out.secrets[static_cast<size_t>(slot)]))
+        fields.Fail("slotSecrets", "entry " + std::to_string(slot) + " must be a string of 64 hex digits");
     }
+  } catch (const JsonFields::Error& e) {
+    error = e.what();
+    return false;
   }
   return true;
 }
