@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
+#include "ui/HangarMenu.h"
 #include "ui/RewardMenu.h"
 
 MainMenu* MainMenu::mm_instance = nullptr;
@@ -88,11 +89,12 @@ void MainMenu::AddListeners() {
 
   Bind(AirBattleButton.get(), [this] { SwitchMenus(CG_MainMenu.get(), CG_PickLevel.get(), kForwardSeconds, altitudeArena.get()); });
   Bind(AirRaceButton.get(), [this] { SwitchMenus(CG_MainMenu.get(), CG_RaceSelect.get(), kForwardSeconds, Level0.get()); });
-  // The hangar page comes with its own menu; until the scene has one the entry is refused.
-  Bind(HangarButton.get(), [this] { Refuse(); });
   Bind(SettingsMenuButton.get(), [this] { SwitchMenus(CurrentGroup(), CG_SettingsMenu.get(), kBackSeconds, audioButton.get()); });
   Bind(SettingsMenuButton.get(), [this] { MenuOff(CG_Universal.get(), true); });
-  Bind(quitButton.get(), [this] { QuitGame(); });
+  Bind(quitButton.get(), [this] {
+    if (confirmMenu) QuitButton();
+    else QuitGame();
+  });
   Bind(audioButton.get(), [this] { SwitchMenus(CG_SettingsMenu.get(), CG_AudioSettings.get(), kForwardSeconds, muteAllButton.get()); });
   Bind(controlsButton.get(), [this] {
     // The control switch leads the page where it is shown (with a headset); else the keyboard page.
@@ -136,6 +138,7 @@ void MainMenu::AddListeners() {
 
   BattleSetupListeners();
   RaceSetupListeners();
+  HangarListeners();
   for (const Ref<VR_ButtonDecorator>& b : homeButtons) Bind(b.get(), [this] { SwitchHome(kBackSeconds); });
   for (const Ref<VR_ButtonDecorator>& b : backToSettingsButtons)
     Bind(b.get(), [this] { SwitchMenus(CurrentGroup(), CG_SettingsMenu.get(), kBackSeconds, audioButton.get()); });
@@ -149,6 +152,7 @@ void MainMenu::SwitchHome(float dur) {
 
 void MainMenu::HideMenus() {
   for (CanvasGroup* g : {CG_MainMenu.get(), CG_BattleSelect.get(), CG_RaceSelect.get()}) MenuOff(g, true);
+  if (HangarMenu* h = hangarMenu.get()) MenuOff(h->CG_Hangar.get(), true);
   MenuOff(CG_Confirm.get(), false);
   for (CanvasGroup* g : {CG_Credits.get(), CG_SettingsMenu.get(), CG_AudioSettings.get(), CG_ControlsSettings.get(),
                          CG_KeyboardSettings.get(), CG_PickLevel.get(), CG_PickSettings.get(), CG_PickTeams.get()})
@@ -279,6 +283,14 @@ void MainMenu::GoBack() {
   }
   CanvasGroup* shown = CurrentGroup();
   if (!shown) return;
+  if (HangarMenu* h = hangarMenu.get(); h && shown == h->CG_Hangar.get()) {
+    ExitHangar();
+    return;
+  }
+  if (shown == CG_MainMenu.get()) {
+    if (VR_ButtonDecorator* q = quitButton.get(); q && q->gameObject()->activeSelf() && confirmMenu) QuitButton();
+    return;
+  }
   struct Back {
     CanvasGroup* page;
     CanvasGroup* to;  // none: the home page

@@ -14,6 +14,8 @@
 #include "ui/UIManager.h"
 
 class ButtonSoundConfig;
+class ConfirmMenu;
+class HangarMenu;
 class ListButton;
 class RewardMenu;
 class ToggleSpriteButton;
@@ -32,6 +34,8 @@ class MainMenu : public UIManager {
   Ref<CanvasGroup> CG_KeyboardSettings;  // the mouse and keyboard controls, from the controls page
   Ref<CanvasGroup> CG_PickLevel, CG_PickSettings, CG_PickTeams;
   Ref<RewardMenu> rewardMenu;
+  Ref<HangarMenu> hangarMenu;
+  Ref<ConfirmMenu> confirmMenu;
   Ref<VR_ButtonDecorator> AirBattleButton, AirRaceButton, HangarButton, SettingsMenuButton;
   Ref<VR_ButtonDecorator> quitButton;  // desktop only: a headset player leaves through the headset
   Ref<VR_ButtonDecorator> Level0, Level1, Level2;
@@ -77,6 +81,17 @@ class MainMenu : public UIManager {
   // Flushes the stored preferences and ends the run.
   void QuitGame();
 
+  // --- hangar and the confirm dialog (MainMenuHangar.cpp) --------------------------------------
+  void EnterHangar(bool isBattle);
+  void ExitHangar();
+  Routine HangarTransition(bool gotoHangar);
+  void ResetScoreButton();
+  void UnlockEverythingButton();
+  // Asks before the game ends (the home page's quit button, Escape on the home page).
+  void QuitButton();
+  // Wires the hangar and the dialog once both exist: the entries, Escape and the settings actions.
+  void HangarListeners();
+
   // --- match set-up (MainMenuSetup.cpp) ------------------------------------------------------
   void BattleSetupListeners();
   void RaceSetupListeners();
@@ -106,5 +121,6 @@ class MainMenu : public UIManager {
   void Bind(VR_ButtonDecorator* button, std::function<void()> action);
 
   bool leaving_ = false;   // a match transition has started
+  Quaternion menuViewRotation_{1, 0, 0, 0};  // the screen view's turn before the hangar opened
   bool isDuplicate_ = false;
 };

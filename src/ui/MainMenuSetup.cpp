@@ -8,6 +8,7 @@
 #include "input/VR_ButtonDecorator.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Image.h"
+#include "ui/HangarMenu.h"
 #include "ui/ListButton.h"
 #include "ui/MainMenu.h"
 #include "ui/UnlockableListButton.h"
@@ -93,7 +94,14 @@ void MainMenu::AcceptTeams() {
     return;
   }
   // The plane is chosen in the hangar; a scene without one starts with the plane stored last.
-  BeginBattleTransition();
+  HangarMenu* h = hangarMenu.get();
+  if (!h) {
+    BeginBattleTransition();
+    return;
+  }
+  EnterHangar(true);
+  VR_ButtonDecorator* first = h->planeButton ? h->planeButton->rightArrowBtn.get() : nullptr;
+  SwitchMenus(CG_PickTeams.get(), h->CG_Hangar.get(), 1.0f, first);
 }
 
 void MainMenu::IncrementTeamCount(bool isEnemy) {

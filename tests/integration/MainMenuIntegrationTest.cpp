@@ -198,8 +198,12 @@ TEST_F(MainMenuIntegrationTest, AGamepadSetsUpABattleRefusesALockedSideAndStarts
   fire();  // round to the first team again, which is owned
   flick("Vertical", 1);
   flick("Vertical", 1);
-  fire();  // Continue: into the battle
+  fire();  // Continue: into the hangar, on the plane selector
   const double accepted = t;
+  t += 1.2;
+  flick("Vertical", -1);  // up from the plane selector: Take Off
+  fire();                 // into the battle
+  const double tookOff = t;
 
   Begin("MainMenu_VR", "2031-05-20", Events(e));
   RunTo(onSettings);
@@ -227,7 +231,7 @@ TEST_F(MainMenuIntegrationTest, AGamepadSetsUpABattleRefusesALockedSideAndStarts
   RunTo(accepted);
   EXPECT_FALSE(menu()->allyTeamForce->isLocked);
   EXPECT_EQ(gm()->currentBattleSetup.allyTeamIndex, 0);
-  RunTo(accepted + 4);
+  RunTo(tookOff + 4);
   EXPECT_EQ(SceneManager::GetActiveScene().name, "altitude");
   EXPECT_EQ(gm()->allyTeam.planes.size(), 1u);
   EXPECT_EQ(gm()->currentBattleSetup.goalsToWin, 5);

@@ -6,12 +6,13 @@
 
 #include "audio/AudioGroupManager.h"
 #include "audio/AudioSourceManager.h"
+#include "content/scenes/HangarSet.h"
 #include "content/scenes/SceneKit.h"
 #include "content/templates/ButtonSounds.h"
+#include "content/templates/HangarPage.h"
 #include "content/templates/MenuKit.h"
 #include "content/templates/Sounds.h"
 #include "content/templates/UiKit.h"
-#include "content/templates/UiStyle.h"
 #include "game/GameManager.h"
 #include "input/GazeInputModule.h"
 #include "input/InputManager.h"
@@ -43,6 +44,8 @@
 #include "platform/ui/StandaloneInputModule.h"
 #include "platform/ui/Text.h"
 #include "platform/xr/VrRuntime.h"
+#include "ui/ConfirmMenu.h"
+#include "ui/HangarMenu.h"
 #include "ui/ListButton.h"
 #include "ui/MainMenu.h"
 #include "ui/MenuHeadView.h"
@@ -318,10 +321,13 @@ void BuildSettings(MainMenu* menu, GameObject* root, const Sounds& sounds, bool 
 
   // Controls: with a headset the control and gaze switches lead; the layout picture shows the
   // mode in use; the mouse and keyboard have a page of their own.
-  CanvasGroup* controls = Page(root, "CG_ControlsSettings", "CONTROLS", {560, headset ? 470.0f : 350.0f}, kPageOffset);
+  // Two rows below the layout for the progress actions, which go through the confirm dialog.
+  const float actions = 2 * kRowPitch;
+  CanvasGroup* controls = Page(root, "CG_ControlsSettings", "CONTROLS", {560, (headset ? 470.0f : 350.0f) + actions},
+                               kPageOffset);
   GameObject* c = controls->gameObject();
   menu->CG_ControlsSettings = controls;
-  const float pictureTop = headset ? 34 : 94;
+  const float pictureTop = (headset ? 34 : 94) + actions / 2;
   std::vector<VR_ButtonDecorator*> column;
   menu->controlBindingButton = Switch(c, "Headset Controls", "Headset Controls", Row(0, 150), sounds);
   menu->gazeEnabledButton = Switch(c, "Gaze", "Gaze Input", Row(1, 150), sounds);
@@ -333,10 +339,14 @@ void BuildSettings(MainMenu* menu, GameObject* root, const Sounds& sounds, bool 
   menu->vrBinding = Binding(c, "Headset Layout",
                             {"Look - steer", "Hold your aim on a plane - fire", "Look at the gear and wait - pause"},
                             headset, {0, pictureTop - 44}, {460, 88});
-  const float bottom = headset ? -148 : -92;
+  const float bottom = (headset ? -148 : -92) + actions / 2;
   menu->keyboardButton = MenuButton(c, "Keyboard", "Mouse and Keyboard", {0, bottom}, sounds, 320);
-  VR_ButtonDecorator* controlsBack = MenuButton(c, "Controls Back", "Back", {0, bottom - kRowPitch}, sounds, 320);
+  menu->resetScore = MenuButton(c, "Reset Game", "Reset Game", {0, bottom - kRowPitch}, sounds, 320);
+  menu->unlockEverything = MenuButton(c, "Unlock Everything", "Unlock Everything", {0, bottom - 2 * kRowPitch}, sounds, 320);
+  VR_ButtonDecorator* controlsBack = MenuButton(c, "Controls Back", "Back", {0, bottom - 3 * kRowPitch}, sounds, 320);
   column.push_back(menu->keyboardButton.get());
+  column.push_back(menu->resetScore.get());
+  column.push_back(menu->unlockEverything.get());
   column.push_back(controlsBack);
   LinkColumn(column);
   menu->backToSettingsButtons.push_back(controlsBack);
@@ -405,7 +415,8 @@ void BuildMainMenu() {
   GameObject::Create("Gaze")->AddComponent<VREyeRaycaster>();
 
   // The sky backdrop; the hangar's passage swaps it with the hangar hall.
-  BuildCloudScene();
+  GameObject* clouds = BuildCloudScene();
+  const HangarSet hall = BuildHangarSet(kEye, 0);
 
   GameObject* root = GameObject::Create("Main Menu UI");
   auto* canvas = root->AddComponent<Canvas>();
@@ -426,8 +437,12 @@ void BuildMainMenu() {
   BuildRaceSelect(menu, root, sounds);
   BuildBattleSetup(menu, root, sounds);
   BuildSettings(menu, root, sounds, headset);
-  // Drawn last: the notice lies over the page it returns to.
+  menu->hangarMenu = BuildHangarPage(root, hall, sounds);
+  menu->hangarMenu->cloudScene = clouds;
+  // Drawn last: the notice and the dialog lie over the page they return to.
   menu->rewardMenu = BuildRewardNotice(root, sounds);
+  menu->confirmMenu = BuildConfirmDialog(root, menu->hangarMenu.get(), sounds);
+  menu->CG_Confirm = menu->confirmMenu->homeGroup;
 }
 
 // --- harness -----------------------------------------------------------------------------------
