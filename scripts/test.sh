@@ -1,22 +1,28 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: in the release build and
 # in a build with the address, leak and undefined-behaviour sanitizers. Render tests draw
-# off-screen, so no display is needed. When clang is installed the data readers' fuzz
-# targets are built too and each runs for CONTRAIL_FUZZ_SECONDS (default 30 s, 10 s on
-# machines with fewer than four cores) from its seed corpus in tests/fuzz/corpus.
+# off-screen, so no display is needed. Warnings are errors in both; Ninja and ccache are used
+# when installed. When clang is installed the data readers' fuzz targets are built too and
+# each runs for CONTRAIL_FUZZ_SECONDS (default 30 s, 10 s on machines with fewer than four
+# cores) from its seed corpus in tests/fuzz/corpus.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/setup.sh"
+. "$root/scripts/build-tools.sh"
 jobs="$(nproc 2>/dev/null || echo 2)"
 export SDL_VIDEODRIVER=offscreen ALSOFT_LOGLEVEL=0 XR_LOADER_DEBUG=none
 
 echo "== release build"
-cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release >/dev/null
+# shellcheck disable=SC2046
+cmake -S "$root" -B "$root/build/release" $(configure_args "$root/build/release") -DCMAKE_BUILD_TYPE=Release \
+  -DCONTRAIL_WERROR=ON >/dev/null
 cmake --build "$root/build/release" -j "$jobs"
 (cd "$root/build/release" && ctest --output-on-failure -j "$jobs")
 
 echo "== sanitizer build (address, leak, undefined)"
-cmake -S "$root" -B "$root/build/asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCONTRAIL_SANITIZE=ON -DCONTRAIL_BENCH=OFF >/dev/null
+# shellcheck disable=SC2046
+cmake -S "$root" -B "$root/build/asan" $(configure_args "$root/build/asan") -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCONTRAIL_SANITIZE=ON -DCONTRAIL_BENCH=OFF -DCONTRAIL_WERROR=ON >/dev/null
 cmake --build "$root/build/asan" -j "$jobs"
 # Leaks are checked everywhere but in the tests that draw through the GL driver: its own
 # allocations sit in a module unloaded before the report, which LeakSanitizer can neither
@@ -31,7 +37,8 @@ gl_tests='^(Render|OpenXrSession)'
 clang="$(command -v clang++ || command -v clang++-14 || true)"
 if [ -n "$clang" ]; then
   echo "== fuzz targets (libFuzzer, $clang)"
-  cmake -S "$root" -B "$root/build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCONTRAIL_FUZZ=ON -DCONTRAIL_BENCH=OFF \
+  # shellcheck disable=SC2046
+  cmake -S "$root" -B "$root/build/fuzz" $(configure_args "$root/build/fuzz") -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCONTRAIL_FUZZ=ON -DCONTRAIL_BENCH=OFF \
     -DCMAKE_CXX_COMPILER="$clang" -DCMAKE_C_COMPILER="${clang/clang++/clang}" >/dev/null
   cmake --build "$root/build/fuzz" -j "$jobs" --target fuzz
   seconds="${CONTRAIL_FUZZ_SECONDS:-$([ "$jobs" -ge 4 ] && echo 30 || echo 10)}"

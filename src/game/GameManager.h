@@ -19,12 +19,14 @@
 #include "progression/CatalogueRecords.h"
 
 class BaseInputModule;
+class CanvasGroup;
 class EventSystem;
 class ParticlePool;
 class ParticlePoolObject;
 class PlaneManager;
 class Template;
 class Transform;
+class VR_ButtonDecorator;
 
 class GameManager : public Behaviour {
  public:
@@ -208,7 +210,14 @@ class GameManager : public Behaviour {
   static void IncrementTeamCount();
   static int RandomOwnedValue();
   static int RandomUnOwnedValue();
+  // Starts the unlock check: the earned currency counted into the totals on the main menu,
+  // then at most one newly reached team or plane announced and unlocked.
   void CheckForUnlocks();
+  void ShowTeamUnlock(TeamConfig& t, CanvasGroup* returnMenu);
+  void ShowPlaneUnlock(PlaneConfig& p, CanvasGroup* returnMenu);
+  void AddAcceptListener();
+  void RemoveAcceptListener();
+  void AcceptCurrentUnlock();
   void UnlockEverything();
   void CountCurrency();
   // Pays `coins` from the total and stores it; a price the total does not cover (or a
@@ -228,8 +237,10 @@ class GameManager : public Behaviour {
 
  private:
   Routine DispatchAfterLoad();
+  Routine UnlockCheck();
   Event<const Scene&>::Token sceneHook_ = 0;
   bool isDuplicate_ = false;
+  Ref<VR_ButtonDecorator> acceptListener_;  // the accept button an unlock notice listens to
   uint32_t joystickListVersion_ = 0;        // the engine's joystick list version last read
 };
 

@@ -4,11 +4,14 @@
 #include <string>
 
 #include "game/GameManager.h"
+#include "input/VR_ButtonDecorator.h"
 #include "platform/core/Application.h"
 #include "platform/math/Random.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/SecurePrefs.h"
 #include "progression/Catalogue.h"
+#include "ui/MainMenu.h"
+#include "ui/RewardMenu.h"
 
 namespace {
 // Verification slots of the key table.
@@ -388,7 +391,89 @@ void GameManager::UnlockEverything() {
   Flush();
 }
 
-void GameManager::CheckForUnlocks() {}
+void GameManager::CheckForUnlocks() { StartCoroutine(UnlockCheck()); }
+
+Routine GameManager::UnlockCheck() {
+  while (!MainMenu::mm_instance || !MainMenu::mm_instance->CG_MainMenu) co_await NextFrame();
+  const Ref<CanvasGroup> returnMenu = MainMenu::mm_instance->CG_MainMenu;
+  unlockFound = false;
+  if (coinsEarned > 0 || medalsEarned > 0) {
+    MainMenu::mm_instance->UpdateCurrency();
+    // UpdateCurrency has folded and stored the amounts unless the menu lacks its labels.
+    CountCurrency();
+  }
+  // Each pass reads the arrays afresh after its waits: the catalogue lives as long as this
+  // manager, but the menu may go with its scene.
+  if (SecurePrefs::GetInt("t_owned", 0) != static_cast<int>(teamInventory.size())) {
+    for (size_t i = 0; i < teamInventory.size() && !unlockFound; ++i) {
+      TeamConfig* t = teamInventory[i];
+      if (t && !t->isOwned && t->cost <= medalsCount) {
+        while (!MainMenu::mm_instance) co_await NextFrame();
+        ShowTeamUnlock(*t, returnMenu.get());
+      }
+      co_await NextFrame();
+    }
+  }
+  if (SecurePrefs::GetInt("p_owned", 0) != static_cast<int>(planeInventory.size())) {
+    for (size_t i = 0; i < planeInventory.size() && !unlockFound; ++i) {
+      PlaneConfig* p = planeInventory[i];
+      if (p && !p->isOwned && p->cost <= medalsCount) {
+        while (!MainMenu::mm_instance) co_await NextFrame();
+        ShowPlaneUnlock(*p, returnMenu.get());
+      }
+      co_await NextFrame();
+    }
+  }
+  if (MainMenu* mm = MainMenu::mm_instance) mm->SetCurrencyDisplay(coinsCount, medalsCount);
+  co_await NextFrame();
+}
+
+namespace {
+RewardMenu* Notice() {
+  MainMenu* mm = MainMenu::mm_instance;
+  return mm ? mm->rewardMenu.get() : nullptr;
+}
+
+std::shared_ptr<Texture> DecalPicture(const TeamConfig& t) {
+  const DecalConfig* d = GameManager::gm_instance
+                             ? At(GameManager::gm_instance->decalInventory, GameManager::GetIndexofDecalByID(t.decalID))
+                             : nullptr;
+  return d ? d->tex : nullptr;
+}
+}  // namespace
+
+void GameManager::ShowTeamUnlock(TeamConfig& t, CanvasGroup* returnMenu) {
+  unlockFound = true;
+  AddAcceptListener();
+  if (RewardMenu* notice = Notice()) notice->ShowUnlock("New Team Ready!", t.displayName, DecalPicture(t), returnMenu);
+  UnlockTeam(t);
+}
+
+void GameManager::ShowPlaneUnlock(PlaneConfig& p, CanvasGroup* returnMenu) {
+  unlockFound = true;
+  AddAcceptListener();
+  if (RewardMenu* notice = Notice()) notice->ShowUnlock("New Plane Unlocked!", p.displayName, p.thumbnail, returnMenu);
+  UnlockPlane(p);
+}
+
+void GameManager::AddAcceptListener() {
+  RemoveAcceptListener();
+  RewardMenu* notice = Notice();
+  VR_ButtonDecorator* accept = notice ? notice->acceptButton.get() : nullptr;
+  if (!accept) return;
+  accept->ClickComplete.Subscribe([this] { AcceptCurrentUnlock(); }, this);
+  acceptListener_ = accept;
+}
+
+void GameManager::RemoveAcceptListener() {
+  if (VR_ButtonDecorator* accept = acceptListener_.get()) accept->ClickComplete.Unsubscribe(this);
+  acceptListener_ = nullptr;
+}
+
+void GameManager::AcceptCurrentUnlock() {
+  unlockFound = false;
+  RemoveAcceptListener();
+}
 
 // --- the day ----------------------------------------------------------------------------------
 

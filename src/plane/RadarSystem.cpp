@@ -1,5 +1,6 @@
 #include "plane/RadarSystem.h"
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 
 #include "platform/core/World.h"
@@ -7,16 +8,6 @@
 #include "platform/ui/GUI.h"
 #include "platform/window/Screen.h"
 
-namespace {
-// The live, active, non-prototype objects with the tag, in creation order, into a buffer that
-// keeps its capacity (the GUI pass runs every frame).
-void CollectTagged(const std::string& tag, std::vector<GameObject*>& out) {
-  out.clear();
-  for (const auto& go : World::Current().objects())
-    if (go->tag == tag && go->lifeline()->alive && go->activeInHierarchy() && !go->isPrototype())
-      out.push_back(go.get());
-}
-}  // namespace
 
 Vector2 RadarSystem::Corner() const {
   const float w = static_cast<float>(Screen::width);
@@ -32,6 +23,16 @@ Vector2 RadarSystem::Corner() const {
     case RadarAlignment::MiddleBot: return {halfW - Size / 2, h - Size};
   }
   return {0, 0};
+}
+
+void RadarSystem::RefreshBlips() {
+  const World& world = World::Current();
+  if (blipsVersion_ == world.objectsVersion() && blipTags_ == EnemyTag) return;
+  blipsVersion_ = world.objectsVersion();
+  blipTags_ = EnemyTag;
+  blips_.clear();
+  for (const auto& go : world.objects())
+    if (std::find(EnemyTag.begin(), EnemyTag.end(), go->tag) != EnemyTag.end()) blips_.push_back(go.get());
 }
 
 void RadarSystem::Update() {
@@ -74,8 +75,13 @@ void RadarSystem::OnGUI() {
   const Vector2 c = inposition + Vector2(Size / 2, Size / 2);
   const float yaw = transform().eulerAngles().y;
   if (MapRotation) GUIUtility::RotateAroundPivot(-yaw, c);
+  RefreshBlips();
   for (size_t i = 0; i < EnemyTag.size(); ++i) {
-    CollectTagged(EnemyTag[i], tagged_);
+    // The live, active, non-prototype ones with this tag, in creation order.
+    tagged_.clear();
+    for (GameObject* go : blips_)
+      if (go->lifeline()->alive && go->tag == EnemyTag[i] && go->activeInHierarchy() && !go->isPrototype())
+        tagged_.push_back(go);
     DrawNav(tagged_, i < Navtexture.size() ? Navtexture[i].get() : nullptr);
   }
   if (NavBG) GUI::DrawTexture(Rect(inposition.x, inposition.y, Size, Size), NavBG.get());

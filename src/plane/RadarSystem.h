@@ -40,5 +40,11 @@ class RadarSystem : public Behaviour {
 
  private:
   Vector2 Corner() const;
+  void RefreshBlips();
+  // Every object that carried one of the tags when the world's objects last changed, in
+  // creation order (objects are tagged as they are made); checked again each frame.
+  std::vector<GameObject*> blips_;
+  unsigned long long blipsVersion_ = ~0ull;
+  std::vector<std::string> blipTags_;  // the EnemyTag that blips_ was made for
   std::vector<GameObject*> tagged_;  // reused every frame
 };

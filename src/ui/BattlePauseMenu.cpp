@@ -1,5 +1,9 @@
 #include "ui/BattlePauseMenu.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
 #include "game/GameManager.h"
 #include "input/VR_ButtonDecorator.h"
 #include "plane/PlaneManager.h"
@@ -44,6 +48,27 @@ void BattlePauseMenu::ShowResults() {
   PauseMenu::ShowResults();
   SelectButton(restartButton.get());
   CalculateRewards(matchVictory);
+  ShowMatchStats();
+}
+
+int BattlePauseMenu::Accuracy(int hits, int shots) {
+  if (shots <= 0) return 0;
+  return static_cast<int>(std::min<int64_t>(100, int64_t{100} * std::max(hits, 0) / shots));
+}
+
+void BattlePauseMenu::ShowMatchStats() {
+  const GameManager* gm = GameManager::gm_instance;
+  if (!gm) return;
+  if (Text* t = finalScoreText.get())
+    t->text = std::to_string(gm->allyTeam.currentScore) + " : " + std::to_string(gm->enemyTeam.currentScore);
+  const PlaneManager* player = gm->allyTeam.planes.empty() ? nullptr : gm->allyTeam.planes[0].get();
+  const PlayerStats* stats = player ? player->GetComponent<PlayerStats>() : nullptr;
+  if (Text* t = playerStatsText.get()) {
+    const int kills = stats ? stats->Kills : 0, hits = stats ? stats->Hits : 0;
+    const int shots = stats ? stats->Weapon1Shots + stats->Weapon2Shots : 0;
+    t->text = "Kills " + std::to_string(kills) + "    Hits " + std::to_string(hits) + "    Accuracy " +
+              std::to_string(Accuracy(hits, shots)) + "%";
+  }
 }
 
 void BattlePauseMenu::SetVictory(bool victory) {

@@ -23,6 +23,8 @@ class BattlePauseMenu : public PauseMenu {
   std::vector<std::shared_ptr<AudioClip>> victorySounds, defeatSounds;  // may be empty
   Ref<GameObject> rewardsContainer;  // optional
   Ref<RewardItem> coinsItem, medalsItem;
+  Ref<Text> finalScoreText;  // optional: the two sides' scores, the player's first
+  Ref<Text> playerStatsText;  // optional: the player's kills, hits and accuracy
   bool matchVictory = false;
 
   void AddListeners() override;
@@ -38,6 +40,10 @@ class BattlePauseMenu : public PauseMenu {
   };
   static Rewards ComputeRewards(bool isVictory, int enemies, int kills, int hits, int shots);
   void CalculateRewards(bool isVictory);
+  // Writes the final score and the player's record of the battle just ended.
+  void ShowMatchStats();
+  // Hits as a whole percentage of shots, at most 100; 0 without a shot.
+  static int Accuracy(int hits, int shots);
   void PlayParticles(bool victory);
   void StopParticles();
   void PlayAudio(bool victory);

@@ -12,8 +12,10 @@
 #include "platform/input/Input.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/HangarMenu.h"
+#include "ui/MainMenu.h"
 #include "ui/RewardItem.h"
 #include "ui/UnlockableListButton.h"
 
@@ -39,6 +41,7 @@ bool PaidInCoins(UnlockItemType t) {
 
 void ConfirmMenu::AddListeners() {
   if (!cm_instance) cm_instance = this;
+  if (VR_ButtonDecorator* b = yesButton.get()) yesPairX_ = RectTransform::Of(*b->gameObject()).anchoredPosition.x;
   if (VR_ButtonDecorator* b = yesButton.get()) b->ClickComplete.Subscribe([this] { DoConfirm(); }, this);
   if (VR_ButtonDecorator* b = noButton.get()) b->ClickComplete.Subscribe([this] { Cancel(); }, this);
 }
@@ -70,7 +73,10 @@ void ConfirmMenu::ShowDescription(bool yesOnly, const std::string& header, const
   if (RewardItem* r = coinReward.get()) r->UpdateDisplay(coins, coinName);
   if (RewardItem* r = medalReward.get()) r->UpdateDisplay(medals, medalName);
   if (VR_ButtonDecorator* no = noButton.get()) no->gameObject()->SetActive(!yesOnly);
+  if (Text* t = yesLabel.get()) t->text = yesOnly ? okText : yesText;
   if (VR_ButtonDecorator* yes = yesButton.get()) {
+    RectTransform& place = RectTransform::Of(*yes->gameObject());
+    place.anchoredPosition.x = yesOnly ? 0 : yesPairX_;
     // One button alone has nowhere to go sideways; two lead to each other.
     VR_ButtonDecorator* other = yesOnly ? nullptr : noButton.get();
     yes->myNav.leftButton = yes->myNav.rightButton = other;
@@ -162,6 +168,7 @@ void ConfirmMenu::Cancel() {
 
 void ConfirmMenu::CloseConfirmMenu() {
   open_ = false;
+  if (MainMenu* mm = MainMenu::mm_instance) mm->UpdateCurrency();
   if (HangarMenu* hangar = hangarMenu.get()) hangar->UpdateCurrencyLabels();
   const InputManager* im = InputManager::im_instance;
   SwitchMenus(homeGroup.get(), CG_Return.get(), kCloseSeconds, im ? im->previousButton.get() : nullptr);
@@ -169,6 +176,8 @@ void ConfirmMenu::CloseConfirmMenu() {
 
 void ConfirmMenu::AfterPurchase(UnlockableListButton* button) {
   if (button) button->Withdraw();
+  if (const GameManager* gm = GameManager::gm_instance)
+    if (MainMenu* mm = MainMenu::mm_instance) mm->SetCurrencyDisplay(gm->coinsCount, gm->medalsCount);
   if (HangarMenu* hangar = hangarMenu.get()) {
     hangar->RefreshReadyFlags();
     hangar->UpdateCurrencyLabels();

@@ -37,6 +37,9 @@ class ConfirmMenu : public UIManager {
   Ref<UnlockableListButton> referringButton;
   Confirm currentConfirm;
   Ref<HangarMenu> hangarMenu;  // its currency labels follow every change
+  // The yes button alone closes an information dialog: it moves to the middle and reads "OK".
+  Ref<Text> yesLabel;  // optional
+  std::string yesText = "Yes", okText = "OK";
 
   static constexpr float kOpenSeconds = 0.4f;
   static constexpr float kCloseSeconds = 0.3f;
@@ -73,6 +76,7 @@ class ConfirmMenu : public UIManager {
   // The coins were paid and the item is owned: every label and the selector show it at once.
   void AfterPurchase(UnlockableListButton* button);
   bool open_ = false;  // between ShowDescription and the close
+  float yesPairX_ = 0;  // the yes button's authored place beside the no button
 };
 
 const char* ToString(UnlockItemType type);

@@ -5,10 +5,12 @@
 #include "game/GameManager.h"
 #include "input/VR_ButtonDecorator.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progression/CatalogueRecords.h"
 #include "ui/HangarPlane.h"
+#include "ui/MainMenu.h"
 #include "ui/UnlockableListButton.h"
 
 namespace {
@@ -57,6 +59,9 @@ void HangarMenu::AddListeners() {
   auto bind = [this](const Ref<VR_ButtonDecorator>& button, auto action) {
     if (VR_ButtonDecorator* b = button.get()) b->ClickComplete.Subscribe(action, this);
   };
+  bind(cancelButton, [] {
+    if (MainMenu* mm = MainMenu::mm_instance) mm->ExitHangar();
+  });
   bind(continueButton, [this] {
     AcceptPlane();
     FadeOutAudio();
@@ -75,11 +80,19 @@ void HangarMenu::AddListeners() {
   SetCurrency(coinsText.get(), medalsText.get());
 }
 
+VR_ButtonDecorator* HangarMenu::UpFromPlane() const {
+  const MainMenu* mm = MainMenu::mm_instance;
+  return mm ? mm->SettingsMenuButton.get() : nullptr;
+}
+
 PlaneConfig* HangarMenu::ShownPlane() const { return GameManager::GetPlaneConfigByIndex(lastPlaneIndex); }
 
 void HangarMenu::SetupPlane(PlaneConfig* newPlane) {
   const GameManager* gm = GameManager::gm_instance;
   if (!newPlane || !gm) return;
+  // A hidden take-off button must not take the gamepad selection either.
+  if (VR_ButtonDecorator* go = continueButton.get())
+    if (Button* b = go->myButton.get()) b->interactable = go->gameObject()->activeSelf();
   HangarPlane* stand = hangarPlane.get();
   const PaintJobConfig* job = At(newPlane->paintJobs, newPlane->lastPaintJob);
   const PaintColorConfig* color = At(gm->paintColorInventory, newPlane->lastPaintColor);
@@ -109,7 +122,7 @@ void HangarMenu::SetupPlane(PlaneConfig* newPlane) {
   UnlockableListButton* cb = paintColorButton.get();
   UnlockableListButton* db = decalButton.get();
   if (pb) {
-    pb->SetUnlockAndLabel(newPlane->displayName, !newPlane->isOwned, upFromPlane.get(), Entry(jb, paintJobReady));
+    pb->SetUnlockAndLabel(newPlane->displayName, !newPlane->isOwned, UpFromPlane(), Entry(jb, paintJobReady));
     SetPlaneCost(*newPlane, pb);
   }
   if (jb && job) {
@@ -141,7 +154,7 @@ void HangarMenu::RefreshReadyFlags() {
   UnlockableListButton* jb = paintJobButton.get();
   UnlockableListButton* cb = paintColorButton.get();
   UnlockableListButton* db = decalButton.get();
-  if (pb) pb->SetUnlock(planeReady, upFromPlane.get(), Entry(jb, paintJobReady));
+  if (pb) pb->SetUnlock(planeReady, UpFromPlane(), Entry(jb, paintJobReady));
   if (jb) jb->SetUnlock(paintJobReady, Entry(pb, planeReady), Entry(cb, paintColorReady));
   if (cb) cb->SetUnlock(paintColorReady, Entry(jb, paintJobReady), Entry(db, decalReady));
   if (db) db->SetUnlock(decalReady, Entry(cb, paintColorReady), cancelButton.get());
@@ -266,6 +279,7 @@ void HangarMenu::AcceptPlane() {
   }
   if (anyLocked) return;
   AssignPlane();
+  if (MainMenu* mm = MainMenu::mm_instance) mm->BeginBattleTransition();
 }
 
 void HangarMenu::AssignPlane() {
@@ -287,4 +301,6 @@ void HangarMenu::UpdateCurrencyLabels() {
   medals->text = MedalText(gm->medalsCount);
 }
 
-void HangarMenu::FadeOutAudio() {}
+void HangarMenu::FadeOutAudio() {
+  if (MainMenu* mm = MainMenu::mm_instance) mm->StartCoroutine(mm->TransitionHangarAudio(false));
+}

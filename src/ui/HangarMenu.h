@@ -32,8 +32,6 @@ class HangarMenu : public UIManager {
   Ref<Text> coinsText, medalsText;
   int lastPlaneIndex = 0;  // in the game manager's planeInventory
   bool planeReady = false, paintJobReady = false, paintColorReady = false, decalReady = false;
-  // The button above the plane selector's unlock button (the main menu's settings entry).
-  Ref<VR_ButtonDecorator> upFromPlane;
 
   void Awake() override;
   void AddListeners() override;
@@ -63,6 +61,9 @@ class HangarMenu : public UIManager {
   PlaneConfig* ShownPlane() const;
 
  private:
+  // Above the plane selector's unlock button: the main menu's settings entry (hidden with the
+  // home page, so a gamepad never lands there).
+  VR_ButtonDecorator* UpFromPlane() const;
   void StepPlane(UnlockableListButton* listButton, int step);
   void StepPaintJob(UnlockableListButton* listButton, int step);
   void StepPaintColor(UnlockableListButton* listButton, int step);

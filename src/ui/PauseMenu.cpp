@@ -167,16 +167,25 @@ void PauseMenu::UpdateGameplayMode(GameplayMode newMode) {
 void PauseMenu::SetBindingDisplay() {
   if (inputMode == Mode::vr) ShowVRBinding();
   else if (inputMode == Mode::gamepad) ShowControllerBinding();
+  else if (inputMode == Mode::mouse && keyboardBinding) ShowKeyboardBinding();
 }
 
 void PauseMenu::ShowControllerBinding() {
   FadeGroup(controllerBinding.get(), 1, 0.6f);
   FadeGroup(vrBinding.get(), 0, 0.2f);
+  FadeGroup(keyboardBinding.get(), 0, 0.2f);
 }
 
 void PauseMenu::ShowVRBinding() {
   FadeGroup(vrBinding.get(), 1, 0.6f);
   FadeGroup(controllerBinding.get(), 0, 0.2f);
+  FadeGroup(keyboardBinding.get(), 0, 0.2f);
+}
+
+void PauseMenu::ShowKeyboardBinding() {
+  FadeGroup(keyboardBinding.get(), 1, 0.6f);
+  FadeGroup(controllerBinding.get(), 0, 0.2f);
+  FadeGroup(vrBinding.get(), 0, 0.2f);
 }
 
 void PauseMenu::SetGazeState() {

@@ -25,6 +25,7 @@ class PauseMenu : public UIManager, public MatchPauser, public ResultsPage {
   Ref<ToggleSpriteButton> gazeEnabledButton;     // shows gaze input; never clickable
   Ref<ToggleSpriteButton> controlBindingButton;  // gamepad / headset controls
   Ref<CanvasGroup> controllerBinding, vrBinding;  // pictures of the two control layouts
+  Ref<CanvasGroup> keyboardBinding;  // optional: the mouse and keyboard layout
   GameplayMode inputMode = GameplayMode::gamepad;
   Transform* myTrans = nullptr;
   Ref<GameObject> cachedParent;  // the HUD it rides on, at set-up
@@ -47,6 +48,7 @@ class PauseMenu : public UIManager, public MatchPauser, public ResultsPage {
   void SetBindingDisplay();
   void ShowControllerBinding();
   void ShowVRBinding();
+  void ShowKeyboardBinding();
   void SetGazeState();
   void SetGazeInteractable();
   void SetControlBindingInteractable();

@@ -55,7 +55,7 @@ class AudioGroupTest : public ProgressTest {
 TEST_F(AudioGroupTest, SwitchingMusicOffIsImmediateStoredAndSilentAfterARestart) {
   AudioGroupManager* agm = MakeStarted();
   ASSERT_EQ(AudioGroupManager::agm_instance, agm);
-  EXPECT_FLOAT_EQ(Level("MusicVolume"), -6);
+  EXPECT_FLOAT_EQ(Level("MusicVolume"), 0);
   agm->ToggleMixerParameter("MusicVolume", true);
   EXPECT_FLOAT_EQ(Level("MusicVolume"), -80);
   EXPECT_EQ(PlayerPrefs::GetInt("MusicVolume_e", -1), 0);
@@ -68,7 +68,7 @@ TEST_F(AudioGroupTest, SwitchingMusicOffIsImmediateStoredAndSilentAfterARestart)
   EXPECT_FLOAT_EQ(next->FindParamater("MusicVolume")->userValue, -80);
   EXPECT_FLOAT_EQ(Level("FXVolume"), 0);
   next->ToggleMixerParameter("MusicVolume", true);
-  EXPECT_FLOAT_EQ(Level("MusicVolume"), -6);
+  EXPECT_FLOAT_EQ(Level("MusicVolume"), 0);
   EXPECT_EQ(PlayerPrefs::GetInt("MusicVolume_e", -1), 1);
 }
 
@@ -87,7 +87,7 @@ TEST_F(AudioGroupTest, FadesMoveEnabledParametersAndSilenceDisabledOnesAtOnce) {
   agm->FadeAudio(true, 0.4f);
   Run(0.45f);
   EXPECT_TRUE(agm->audioBool);
-  EXPECT_FLOAT_EQ(Level("MusicVolume"), -6);
+  EXPECT_FLOAT_EQ(Level("MusicVolume"), 0);
   EXPECT_FLOAT_EQ(Level("MasterVolume"), 0);
   EXPECT_FLOAT_EQ(Level("AmbientVolume"), -80) << "switched off stays off";
 }

@@ -343,3 +343,25 @@ TEST_F(HeadsetPauseTest, OutsideHeadsetModeTheMenuStaysOnTheRig) {
   EXPECT_EQ(menu->transform().parent(), &menu->cachedParent->transform());
 }
 }  // namespace
+
+TEST_F(PauseTest, TheResultsShowBothSidesScoresAndThePlayersRecord) {
+  gm->allyTeam.currentScore = 10;
+  gm->enemyTeam.currentScore = 7;
+  stats->Kills = 4;
+  stats->Hits = 30;
+  stats->Weapon1Shots = 80;
+  stats->Weapon2Shots = 40;
+  EndBattle(true);
+  ASSERT_NE(menu->finalScoreText.get(), nullptr);
+  EXPECT_EQ(menu->finalScoreText->text, "10 : 7");
+  EXPECT_EQ(menu->playerStatsText->text, "Kills 4    Hits 30    Accuracy 25%");
+}
+
+TEST(BattleResultsAccuracy, IsAWholePercentOfShotsAndNeverAbove100) {
+  struct Case {
+    int hits, shots, percent;
+  };
+  for (const Case& c : {Case{0, 0, 0}, Case{5, 0, 0}, Case{1, 3, 33}, Case{2, 3, 66}, Case{9, 9, 100}, Case{12, 9, 100},
+                        Case{-1, 5, 0}, Case{2000000000, 2100000000, 95}})
+    EXPECT_EQ(BattlePauseMenu::Accuracy(c.hits, c.shots), c.percent) << c.hits << " of " << c.shots;
+}

@@ -233,3 +233,23 @@ TEST_F(RadarTest, GuiColourCarriesTheTintAndAlpha) {
   UiDraw::Clear();
 }
 }  // namespace
+
+// The radar keeps its blips between frames: planes made, destroyed or reactivated later, and
+// a changed tag list, still show at once.
+TEST_F(RadarTest, BlipsFollowPlanesMadeAndDestroyedBetweenFrames) {
+  radar->NavBG = nullptr;
+  radar->NavCompass = nullptr;
+  GameObject* first = Plane("Enemy", {0, 0, 10});
+  EXPECT_EQ(Textures(Draw()), std::vector<const Texture*>{enemyIcon.get()});
+  GameObject* second = Plane("Ally", {0, 0, -10});
+  EXPECT_EQ(Textures(Draw()), (std::vector<const Texture*>{enemyIcon.get(), allyIcon.get()}));
+  Destroy(first);
+  engine.Step(1.0f / 60.0f);
+  EXPECT_EQ(Textures(Draw()), std::vector<const Texture*>{allyIcon.get()});
+  second->SetActive(false);
+  EXPECT_TRUE(Draw().empty());
+  second->SetActive(true);
+  radar->EnemyTag = {"Ally"};
+  radar->Navtexture = {enemyIcon};
+  EXPECT_EQ(Textures(Draw()), std::vector<const Texture*>{enemyIcon.get()});
+}

@@ -122,7 +122,7 @@ TEST_F(StartupTest, TheMainMenuLoadsAbout2point9SecondsAfterTheIntroStartsBehind
   // The view clears over 0.5 s with the audio coming back, and the sphere goes 0.3 s later.
   Run(0.5f);
   EXPECT_NEAR(Alpha(), 0.0f, 1e-4f);
-  EXPECT_FLOAT_EQ(Level("MusicVolume"), -6);
+  EXPECT_FLOAT_EQ(Level("MusicVolume"), 0);
   EXPECT_FLOAT_EQ(Level("MasterVolume"), 0);
   Run(0.25f);
   EXPECT_TRUE(SphereUp());

@@ -166,7 +166,9 @@ TEST_F(CombatAwarenessTest, APlaneFlyingOutOfTheArenaIsWarnedAndTurnedBackIn) {
   while (edge->outside && seconds < 30) {
     Step(60);
     ++seconds;
-    if (seconds < 4) EXPECT_FALSE(edge->turningBack) << "turned before the countdown ran out";
+    if (seconds < 4) {
+      EXPECT_FALSE(edge->turningBack) << "turned before the countdown ran out";
+    }
   }
   EXPECT_FALSE(edge->outside) << "still outside after 30 s";
   EXPECT_LE(seconds, static_cast<int>(edge->returnSeconds) + 8) << "back inside within the countdown and a few seconds";

@@ -9,6 +9,8 @@
 #include "integration/RaceSessionKit.h"
 #include "platform/physics/Collider.h"
 #include "platform/storage/SecurePrefs.h"
+#include "platform/ui/Image.h"
+#include "race/RaceHudUI.h"
 
 using namespace race_session;
 
@@ -89,5 +91,33 @@ TEST_F(RaceSession, RingsTakenOutOfOrderOrBackwardsDoNotCount) {
   through(4, true);
   EXPECT_EQ(track.checkpointTarget, 5);
   EXPECT_EQ(track.lapsCompleted, 0);
+}
+}  // namespace
+
+namespace {
+TEST_F(RaceSession, FlyingAwayFromTheNextRingForTwoSecondsBringsUpTheWrongWayNotice) {
+  Begin(0);
+  RacerController* racer = RunToRelease();
+  ASSERT_NE(racer, nullptr);
+  RaceManager& track = Track();
+  RaceHudUI* hud = track.raceHud.get();
+  ASSERT_NE(hud, nullptr);
+  pilot->flying = false;
+  const Vector3 toRing = track.TargetCheckpoint()->transform().position() - racer->transform().position();
+  Place(*racer, racer->transform().position(), Quat::LookRotation(Vec3::Normalized(-toRing)));
+  Step(60);  // one second away: not yet
+  EXPECT_FALSE(track.wrongWay);
+  EXPECT_FALSE(hud->wrongWay->gameObject()->activeSelf());
+  Step(90);
+  EXPECT_TRUE(track.wrongWay);
+  EXPECT_TRUE(hud->wrongWay->gameObject()->activeSelf());
+  EXPECT_TRUE(hud->wrongWayArrow->enabled());
+
+  // Turned back towards the ring, the notice goes.
+  const Vector3 back = track.TargetCheckpoint()->transform().position() - racer->transform().position();
+  Place(*racer, racer->transform().position(), Quat::LookRotation(Vec3::Normalized(back)));
+  Step(60);
+  EXPECT_FALSE(track.wrongWay);
+  EXPECT_FALSE(hud->wrongWay->gameObject()->activeSelf());
 }
 }  // namespace

@@ -25,7 +25,7 @@
 namespace {
 // The viewer stands on a gallery this high above the hall floor, the stand this far ahead.
 constexpr float kGalleryHeight = 4.6f;
-constexpr float kStandDistance = 9.5f;
+constexpr float kStandDistance = 12;
 constexpr float kStandRadius = 4.3f;
 constexpr float kPlaneHeight = 2.0f;  // the model's centre above the floor
 
@@ -165,6 +165,11 @@ void BuildDoors(Transform* hall) {
     Box("Door Leaf", Tiled("hangar/cladding", leaves[i % 2], 0.25f, {3, 2}), {x, 5.5f, z}, {leafWidth - 0.1f, 11, 0.3f},
         hall);
   }
+  // The squadron's emblem painted large across the middle leaves.
+  auto emblem = Material::Create("Contrail/UnlitTransparent");
+  emblem->SetColor({0.95f, 0.8f, 0.35f, 0.85f});
+  emblem->SetMainTexture(AssetRegistry<Texture>::Find("decal/wings"));
+  Shape("Door Emblem", Primitives::Quad(7, 7), emblem, {0, 6, kHallBack - 0.75f}, hall);
   Box("Door Lintel", Lit({0.22f, 0.24f, 0.28f, 1}, 0.3f), {0, 11.4f, kHallBack - 0.4f}, {kHallHalfWidth * 2, 0.8f, 0.9f},
       hall);
   auto glass = Unlit(kWindow);

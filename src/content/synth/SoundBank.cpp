@@ -1,8 +1,11 @@
 #include "content/synth/SoundBank.h"
 
 #include <cmath>
+#include <cstdio>
 #include <iterator>
+#include <string>
 
+#include "content/synth/SongFile.h"
 #include "content/synth/SynthSequencer.h"
 
 using namespace Synth;
@@ -554,186 +557,24 @@ SoundData MusicDefeat() {
   return Render(song);
 }
 
-// ---- Music loops
+// ---- Music loops: described in assets/music, one song file each
 
-SoundData MusicBattle1() {
-  // A minor, 140 bpm: driving rock beat, octave bass, a pulsing arpeggio and a minor theme.
+// A loop that cannot be read is silent (no frames, as a missing sound) and says why.
+SoundData SongMusic(const char* file) {
   Song song;
-  song.bpm = 140;
-  song.bars = 16;
-  song.roomSize = 0.45f;
-  song.roomMix = 0.8f;
-  song.seed = 301;
-  const auto prog = ParseProgression("Am F C G Am F G E");
-  Track& kick = song.AddTrack(Instrument::Kick, 0.54f, 0.0f, 0.05f);
-  DrumSteps(kick, "X.....x.X.x.....|X.....x.X.x.....|X.....x.X.x.....|X.....x.X...x.x.", 0.25, 0, 64);
-  Track& snare = song.AddTrack(Instrument::Snare, 0.84f, 0.05f, 0.2f);
-  DrumSteps(snare,
-            "....X.......X...|....X.......X...|....X.......X...|....X.......X...|"
-            "....X.......X...|....X.......X...|....X.......X...|....X...X.X.XxXX",
-            0.25, 0, 64);
-  Track& hat = song.AddTrack(Instrument::ClosedHat, 0.56f, 0.3f, 0.1f);
-  DrumSteps(hat, "x.o.x.o.x.o.x.o.", 0.25, 0, 32);
-  DrumSteps(hat, "x.xox.xox.xox.xo", 0.25, 32, 64);
-  Track& crash = song.AddTrack(Instrument::Crash, 0.4f, -0.3f, 0.3f);
-  DrumSteps(crash, "x", 32, 0, 64);
-  Track& bass = song.AddTrack(Instrument::Bass, 0.56f, 0.0f, 0.0f);
-  ChordPattern(bass, prog, 4, "1 1 8 1 1 8 5 8", 0.5, 0, 64, 36);
-  Track& pad = song.AddTrack(Instrument::Pad, 0.45f, 0.0f, 0.5f);
-  ChordPattern(pad, prog, 4, "C - - - - - - -", 0.5, 0, 64, 52, 0.7f);
-  Track& arp = song.AddTrack(Instrument::Pluck, 0.44f, -0.35f, 0.35f);
-  ChordPattern(arp, prog, 4, "1 5 8 5 3' 5 8 5", 0.25, 0, 64, 57, 0.7f);
-  Track& lead = song.AddTrack(Instrument::Lead, 0.77f, 0.1f, 0.35f);
-  Melody(lead,
-         "E5 - - A4 - - C5 D5 | E5 - - F5 E5 - D5 C5 | D5 - - C5 - - G4 - | B4 - - - D5 - - - |"
-         "E5 - - A4 - - C5 D5 | E5 - - F5 - - A5 - | G5 - F5 - E5 - D5 - | E5 - - - B4 - G#4 - |"
-         "A5 - - G5 - - E5 - | F5 - - E5 - - C5 - | E5 - - D5 - - C5 D5 | D5 - - - B4 - D5 - |"
-         "E5 - A5 - G5 - E5 - | F5 - E5 - F5 - A5 - | G5 - - - D5 - G5 - | E5 - - - G#4 - B4 -",
-         0.5, 0);
+  std::string why;
+  if (!LoadSong(std::string(CONTRAIL_MUSIC_DIR) + "/" + file, song, why)) {
+    std::fprintf(stderr, "music: %s\n", why.c_str());
+    return SoundData{};
+  }
   return Render(song);
 }
 
-SoundData MusicBattle2() {
-  // D major, 150 bpm: four-on-the-floor, syncopated brass stabs, a heroic climbing theme.
-  Song song;
-  song.bpm = 150;
-  song.bars = 16;
-  song.roomSize = 0.5f;
-  song.roomMix = 0.8f;
-  song.seed = 302;
-  const auto prog = ParseProgression("D A Bm G D A G A");
-  Track& kick = song.AddTrack(Instrument::Kick, 0.54f, 0.0f, 0.05f);
-  DrumSteps(kick, "X...X...X...X...", 0.25, 0, 64);
-  Track& snare = song.AddTrack(Instrument::Snare, 0.72f, 0.0f, 0.2f);
-  DrumSteps(snare, "....X.......X...|....X.......X...|....X.......X...|....X.......X.oo", 0.25, 0, 64);
-  Track& clap = song.AddTrack(Instrument::Clap, 0.52f, 0.15f, 0.3f);
-  DrumSteps(clap, "....x.......x...", 0.25, 32, 64);
-  Track& open = song.AddTrack(Instrument::OpenHat, 0.31f, 0.3f, 0.1f);
-  DrumSteps(open, "..x...x...x...x.", 0.25, 0, 64);
-  Track& hat = song.AddTrack(Instrument::ClosedHat, 0.4f, -0.3f, 0.1f);
-  DrumSteps(hat, "xo.oxo.oxo.oxo.o", 0.25, 0, 64);
-  Track& toms = song.AddTrack(Instrument::Tom, 0.6f, 0.0f, 0.2f);
-  for (double bar : {7.0, 15.0})
-    for (int k = 0; k < 4; ++k)
-      toms.notes.push_back(Note{bar * 4 + 3 + 0.25 * k, 0.25, 50.0f - 3.0f * static_cast<float>(k), 0.8f, 0.4f - 0.25f * k});
-  Track& crash = song.AddTrack(Instrument::Crash, 0.4f, 0.3f, 0.3f);
-  DrumSteps(crash, "x", 32, 0, 64);
-  Track& bass = song.AddTrack(Instrument::Bass, 0.56f, 0.0f, 0.0f);
-  ChordPattern(bass, prog, 4, "1 8 1 8 1 8 1 8", 0.5, 0, 64, 38);
-  Track& stabs = song.AddTrack(Instrument::Brass, 0.4f, -0.2f, 0.3f);
-  ChordPattern(stabs, prog, 4, "C . . C . . C .", 0.5, 0, 64, 55, 0.7f);
-  Track& arp = song.AddTrack(Instrument::Pluck, 0.38f, 0.35f, 0.35f);
-  ChordPattern(arp, prog, 4, "1 3 5 8 5 3 1 3", 0.25, 32, 64, 62, 0.6f);
-  Track& lead = song.AddTrack(Instrument::Lead, 0.77f, 0.05f, 0.35f);
-  Melody(lead,
-         "F#5 - - - E5 - D5 - | E5 - - - C#5 - A4 - | D5 - - - F#5 - - - | G5 - F#5 - E5 - D5 - |"
-         "A5 - - - F#5 - D5 - | E5 - - - A5 - - - | B5 - A5 - G5 - F#5 - | E5 - - - - - - - |"
-         "D5 - F#5 - A5 - F#5 - | E5 - A5 - C#6 - A5 - | B5 - F#5 - D5 - F#5 - | G5 - - - D5 - B4 - |"
-         "A5 - - - D6 - - - | C#6 - - - A5 - E5 - | D6 - B5 - G5 - B5 - | A5 - - - E5 - C#5 -",
-         0.5, 0);
-  return Render(song);
-}
-
-SoundData MusicBattle3() {
-  // C minor, 100 bpm: heavy half-time beat, chugging bass, slow brass over dark strings.
-  Song song;
-  song.bpm = 100;
-  song.bars = 16;
-  song.roomSize = 0.6f;
-  song.roomDamping = 0.6f;
-  song.roomMix = 0.9f;
-  song.seed = 303;
-  const auto prog = ParseProgression("Cm Ab Fm G Cm Ab Bb G");
-  Track& kick = song.AddTrack(Instrument::Kick, 0.57f, 0.0f, 0.05f);
-  DrumSteps(kick, "X.....X.X.......|X.....X.X.....x.", 0.25, 0, 64);
-  Track& snare = song.AddTrack(Instrument::Snare, 0.9f, 0.0f, 0.3f);
-  DrumSteps(snare, "........X.......", 0.25, 0, 64);
-  Track& hat = song.AddTrack(Instrument::ClosedHat, 0.48f, 0.3f, 0.1f);
-  DrumSteps(hat, "x.o.x.o.x.o.x.o.", 0.25, 0, 64);
-  Track& toms = song.AddTrack(Instrument::Tom, 0.65f, 0.0f, 0.25f);
-  for (double bar : {7.0, 15.0})
-    for (int k = 0; k < 6; ++k)
-      toms.notes.push_back(Note{bar * 4 + 2.5 + 0.25 * k, 0.25, 48.0f - 2.0f * static_cast<float>(k), 0.85f, 0.4f - 0.16f * k});
-  Track& crash = song.AddTrack(Instrument::Crash, 0.4f, -0.3f, 0.35f);
-  DrumSteps(crash, "x", 32, 0, 64);
-  Track& bass = song.AddTrack(Instrument::Bass, 0.52f, 0.0f, 0.0f);
-  ChordPattern(bass, prog, 8, "1 . 1 1 . 1 1 . 1 . 1 1 . 8 5, .", 0.25, 0, 64, 36, 0.8f);
-  Track& strings = song.AddTrack(Instrument::Pad, 0.55f, 0.0f, 0.6f);
-  ChordPattern(strings, prog, 8, "C", 8, 0, 64, 48, 0.7f);
-  Track& arp = song.AddTrack(Instrument::Pluck, 0.31f, -0.4f, 0.4f);
-  ChordPattern(arp, prog, 8, "1 5 8 5 3' 5 8 5", 0.5, 0, 64, 60, 0.55f);
-  Track& lead = song.AddTrack(Instrument::Brass, 0.8f, 0.1f, 0.4f);
-  Melody(lead,
-         "G4 - - - | Eb5 - D5 C5 | C5 - - - | Ab4 - Bb4 C5 | F5 - - Eb5 | C5 - - - | D5 - - - | B4 - - - |"
-         "G5 - - - | Eb5 - F5 G5 | Ab5 - - - | G5 - Eb5 - | F5 - - - | D5 - Bb4 - | G5 - F5 - | D5 - B4 -",
-         1, 0);
-  return Render(song);
-}
-
-SoundData MusicMenu() {
-  // F major, 84 bpm: soft seventh chords on a pad and electric piano, a light beat and a
-  // gentle bell melody.
-  Song song;
-  song.bpm = 84;
-  song.bars = 12;
-  song.roomSize = 0.75f;
-  song.roomMix = 1.0f;
-  song.seed = 401;
-  const auto prog = ParseProgression("Fmaj7 Dm7 Bbmaj7 C Fmaj7 Am7 Bbmaj7 C Dm7 Bbmaj7 Gm7 C");
-  Track& kick = song.AddTrack(Instrument::Kick, 0.33f, 0.0f, 0.05f);
-  DrumSteps(kick, "X.......x.x.....", 0.25, 0, 48);
-  Track& clap = song.AddTrack(Instrument::Clap, 0.33f, 0.1f, 0.4f);
-  DrumSteps(clap, "....x.......x...", 0.25, 0, 48);
-  Track& hat = song.AddTrack(Instrument::ClosedHat, 0.29f, 0.3f, 0.2f);
-  DrumSteps(hat, "x.o.x.o.x.o.x.oo", 0.25, 0, 48);
-  Track& bass = song.AddTrack(Instrument::Bass, 0.42f, 0.0f, 0.05f);
-  ChordPattern(bass, prog, 4, "1 - - 5, 1 - 8 -", 0.5, 0, 48, 36, 0.7f);
-  Track& pad = song.AddTrack(Instrument::Pad, 0.4f, 0.0f, 0.6f);
-  ChordPattern(pad, prog, 4, "C", 4, 0, 48, 50, 0.6f);
-  Track& keys = song.AddTrack(Instrument::Bell, 0.3f, -0.3f, 0.5f);
-  ChordPattern(keys, prog, 4, "1 5 8 3' . 8 5 .", 0.5, 0, 48, 53, 0.5f);
-  Track& melody = song.AddTrack(Instrument::Bell, 0.6f, 0.25f, 0.6f);
-  Melody(melody,
-         "C6 - - - A5 - - - | A5 - - - F5 - - - | D6 - - - C6 - A5 - | G5 - - - E5 - - - |"
-         "F5 - A5 - C6 - E6 - | E6 - - - C6 - - - | D6 - - - F5 - A5 - | G5 - - - - - - - |"
-         "A5 - - - C6 - D6 - | D6 - - - A5 - F5 - | Bb5 - - - D6 - - - | C6 - - - E5 - G5 -",
-         0.5, 0, 0.7f);
-  return Render(song);
-}
-
-SoundData MusicRace() {
-  // E minor, 128 bpm: club beat with off-beat bass and a 16th arpeggio; the theme arrives
-  // in the second half.
-  Song song;
-  song.bpm = 128;
-  song.bars = 16;
-  song.roomSize = 0.5f;
-  song.roomMix = 0.8f;
-  song.seed = 501;
-  const auto prog = ParseProgression("Em C G D");
-  Track& kick = song.AddTrack(Instrument::Kick, 0.54f, 0.0f, 0.05f);
-  DrumSteps(kick, "X...X...X...X...", 0.25, 0, 64);
-  Track& clap = song.AddTrack(Instrument::Clap, 0.68f, 0.1f, 0.3f);
-  DrumSteps(clap, "....X.......X...", 0.25, 0, 64);
-  Track& open = song.AddTrack(Instrument::OpenHat, 0.35f, 0.3f, 0.1f);
-  DrumSteps(open, "..x...x...x...x.", 0.25, 0, 64);
-  Track& hat = song.AddTrack(Instrument::ClosedHat, 0.32f, -0.3f, 0.1f);
-  DrumSteps(hat, "xoxoxoxoxoxoxoxo", 0.25, 0, 64);
-  Track& crash = song.AddTrack(Instrument::Crash, 0.35f, -0.2f, 0.3f);
-  DrumSteps(crash, "x", 32, 0, 64);
-  Track& bass = song.AddTrack(Instrument::Bass, 0.56f, 0.0f, 0.0f);
-  ChordPattern(bass, prog, 4, ". 1 . 1 . 1 . 8", 0.5, 0, 64, 40);
-  Track& pad = song.AddTrack(Instrument::Pad, 0.35f, 0.0f, 0.5f);
-  ChordPattern(pad, prog, 4, "C", 4, 0, 64, 52, 0.6f);
-  Track& arp = song.AddTrack(Instrument::Pluck, 0.44f, -0.3f, 0.35f);
-  ChordPattern(arp, prog, 4, "1 5 8 5 1 5 8 3'", 0.25, 0, 64, 59, 0.65f);
-  Track& lead = song.AddTrack(Instrument::Lead, 0.77f, 0.1f, 0.35f);
-  Melody(lead,
-         "B5 - - - G5 - E5 - | E5 - G5 - C6 - B5 - | D6 - - - B5 - G5 - | A5 - - - F#5 - D5 - |"
-         "E5 - G5 - B5 - E6 - | E6 - D6 - C6 - G5 - | B5 - - - D6 - B5 - | A5 - - - F#5 - - -",
-         0.5, 32);
-  return Render(song);
-}
+SoundData MusicBattle1() { return SongMusic("battle_1.song"); }
+SoundData MusicBattle2() { return SongMusic("battle_2.song"); }
+SoundData MusicBattle3() { return SongMusic("battle_3.song"); }
+SoundData MusicMenu() { return SongMusic("menu.song"); }
+SoundData MusicRace() { return SongMusic("race.song"); }
 
 // ---- Skills
 

@@ -27,7 +27,7 @@ GameObject* BuildChaseCamera(std::initializer_list<const char*> musicClips) {
   go->AddComponent<AudioListener>();
   auto* music = go->AddComponent<AudioSource>();
   music->playOnAwake = false;
-  music->volume = 0.6f;
+  music->volume = 0.3f;  // under the battle's effects, where the menu plays its music at full
   music->outputAudioMixerGroup = MixerGroup("Music");
   // With a headset the head's tracking turns the camera; a sway would pull against it.
   if (!VrRuntime::Current().headsetPresent()) go->AddComponent<CameraSway>();

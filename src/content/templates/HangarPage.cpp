@@ -61,27 +61,26 @@ UnlockableListButton* HangarSelector(GameObject* column, const std::string& name
   list->defaultColor = Color::White();
   list->lockedColor = MenuKit::kLocked;
   list->setColor = MenuKit::kFlash;
-  VR_ButtonDecorator* left = Arrow(row, name + " Left", false, {-132, 14}, sounds);
-  VR_ButtonDecorator* right = Arrow(row, name + " Right", true, {132, 14}, sounds);
+  VR_ButtonDecorator* left = Arrow(row, name + " Left", false, {-132, 2}, sounds);
+  VR_ButtonDecorator* right = Arrow(row, name + " Right", true, {132, 2}, sounds);
   left->myNav.rightButton = right;
   right->myNav.leftButton = left;
   list->leftArrowBtn = left;
   list->rightArrowBtn = right;
-  GameObject* value = Element(row, name + " Value", {0.5f, 0.5f}, {200, 44}, {0, 14});
+  GameObject* value = Element(row, name + " Value", {0.5f, 0.5f}, {200, 44}, {0, 2});
   auto* box = value->AddComponent<Image>();
   box->color = kValueBox;
   box->raycastTarget = false;
   list->image = box;  // the value shakes when it is refused
   list->label = Label(value, name + " Label", "", 22, TextAnchor::MiddleCenter, Color::White(), FontStyle::Bold);
 
-  VR_ButtonDecorator* unlock = MenuKit::MenuButton(row, name + " Unlock", "", {0, -30}, sounds, 150);
-  RectTransform::Of(*unlock->gameObject()).Place({0.5f, 0.5f}, {150, 32}, {0, -30});
+  VR_ButtonDecorator* unlock = MenuKit::MenuButton(row, name + " Unlock", "Unlock", {0, -36}, sounds, 150);
+  RectTransform::Of(*unlock->gameObject()).Place({0.5f, 0.5f}, {150, 30}, {0, -36});
   unlock->myButtonImage->color = kUnlock;
   unlock->hover = {Visual::ImageColor, 0, 0.12f, kUnlockHover};
   if (Transform* t = unlock->gameObject()->transform().Find(name + " Unlock Label")) {
-    RectTransform::Of(*t->gameObject()).Stretch(34, 0, 0, 0);
+    RectTransform::Of(*t->gameObject()).Stretch(30, 0, 0, 0);
     Text* text = t->gameObject()->GetComponent<Text>();
-    text->text = "Unlock";
     text->fontSize = 18;
     text->fontStyle = FontStyle::Bold;
   }
@@ -90,7 +89,7 @@ UnlockableListButton* HangarSelector(GameObject* column, const std::string& name
   lock->raycastTarget = false;
   unlock->myNav.leftButton = left;
   unlock->myNav.rightButton = right;
-  unlock->myButton->interactable = false;
+  unlock->GetComponent<Button>()->interactable = false;  // offered only for a locked item
   list->unlockButton = unlock;
   return list;
 }
@@ -307,10 +306,12 @@ ConfirmMenu* BuildConfirmDialog(GameObject* canvasRoot, HangarMenu* hangar, cons
   GameObject* amounts = Element(box, "Amounts", {0.5f, 0.5f}, {520, 56}, {0, -20});
   dialog->coinReward = MenuKit::Reward(amounts, "Coin Line", "pause/coin", 0);
   dialog->medalReward = MenuKit::Reward(amounts, "Medal Line", "pause/medal", 0);
-  RectTransform::Of(*dialog->coinReward->gameObject()).Place({0.5f, 0.5f}, {300, 52}, {-80, 0});
-  RectTransform::Of(*dialog->medalReward->gameObject()).Place({0.5f, 0.5f}, {300, 52}, {150, 0});
+  // A price is in coins or in medals, never both: each line sits in the middle.
+  RectTransform::Of(*dialog->coinReward->gameObject()).Place({0.5f, 0.5f}, {300, 52}, {50, 0});
+  RectTransform::Of(*dialog->medalReward->gameObject()).Place({0.5f, 0.5f}, {300, 52}, {50, 0});
   dialog->yesButton = MenuKit::MenuButton(box, "Yes", "Yes", {-120, -122}, sounds, 200);
   dialog->noButton = MenuKit::MenuButton(box, "No", "No", {120, -122}, sounds, 200);
+  dialog->yesLabel = dialog->yesButton->gameObject()->transform().Find("Yes Label")->gameObject()->GetComponent<Text>();
   dialog->yesButton->myNav.rightButton = dialog->noButton;
   dialog->noButton->myNav.leftButton = dialog->yesButton;
   dialog->initialButton = dialog->yesButton;

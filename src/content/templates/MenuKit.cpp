@@ -122,7 +122,7 @@ template <class T>
 T* BuildSelector(GameObject* page, const std::string& name, const std::string& caption, Vector2 offset,
                  const Sounds& sounds, bool withPicture) {
   GameObject* row = Element(page, name, {0.5f, 0.5f}, {600, 56}, offset);
-  GameObject* captionBox = Element(row, name + " Caption", {0, 0.5f}, {180, 56}, {90, 0});
+  GameObject* captionBox = Element(row, name + " Caption", {0, 0.5f}, {180, 56});
   Label(captionBox, name + " Caption Text", caption, 22, TextAnchor::MiddleLeft, kCaption);
   auto* list = row->AddComponent<T>();
   list->buttonSounds = sounds;
@@ -139,7 +139,7 @@ T* BuildSelector(GameObject* page, const std::string& name, const std::string& c
   middle->AddComponent<Image>()->color = {0, 0, 0, 0.35f};
   middle->GetComponent<Image>()->raycastTarget = false;
   if (withPicture) {
-    auto* picture = Element(middle, name + " Picture", {0, 0.5f}, {44, 44}, {26, 0})->AddComponent<Image>();
+    auto* picture = Element(middle, name + " Picture", {0, 0.5f}, {44, 44}, {6, 0})->AddComponent<Image>();
     picture->raycastTarget = false;
     list->image = picture;
     GameObject* text = Element(middle, name + " Label Box", {0.5f, 0.5f}, {150, 52}, {24, 0});

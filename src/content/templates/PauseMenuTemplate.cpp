@@ -100,8 +100,14 @@ Menu* BuildPausePages(const char* name, const Sounds& sounds, GameObject*& root)
   menu->gazeEnabledButton = Switch(c, "Gaze", "Gaze Input", Row(1, 140), sounds);
   menu->controllerBinding = Binding(c, "Gamepad Layout",
                                     {"Left stick - steer", "Right trigger / A - main weapon",
-                                     "Left trigger / B - second weapon or skill", "Start - pause"},
-                                    true);  // the mouse and keyboard modes keep it: the closest layout
+                                     "Left trigger / B - second weapon or skill", "Y - lock the next enemy ahead",
+                                     "Start - pause"},
+                                    true);
+  menu->keyboardBinding = Binding(c, "Keyboard Layout",
+                                  {"Mouse, W S A D or the arrows - steer (W dives, S climbs)",
+                                   "Left button / Ctrl - main weapon", "Right button / Alt - second weapon or skill",
+                                   "Tab / E - lock the next enemy ahead", "Esc - pause"},
+                                  false);
   menu->vrBinding = Binding(c, "Headset Layout",
                             {"Look - steer", "Hold your aim on a plane - fire", "Look at the gear and wait - pause"}, false);
   menu->controlsBackButton = MenuButton(c, "Controls Back", "Back", {0, -190}, sounds);
@@ -116,13 +122,18 @@ GameObject* BuildPauseMenu() {
   auto* menu = BuildPausePages<BattlePauseMenu>("BattlePauseMenu", sounds, root);
 
   // Results page.
-  CanvasGroup* results = Page(root, "CG_Results", "", {520, 460});
+  CanvasGroup* results = Page(root, "CG_Results", "", {520, 540});
   GameObject* r = results->gameObject();
   menu->CG_Results = results;
   GameObject* headline = Element(r, "Headline", {0.5f, 1}, {480, 90}, {0, -24});
   menu->victoryText = Label(headline, "Headline Text", "VICTORY", 64, TextAnchor::MiddleCenter, menu->victoryColor,
                             FontStyle::Bold);
-  GameObject* rewards = Element(r, "Rewards", {0.5f, 0.5f}, {320, 130}, {0, 30});
+  GameObject* score = Element(r, "Final Score", {0.5f, 1}, {480, 46}, {0, -116});
+  menu->finalScoreText = Label(score, "Final Score Text", "0 : 0", 40, TextAnchor::MiddleCenter, Color::White(),
+                               FontStyle::Bold);
+  GameObject* record = Element(r, "Player Record", {0.5f, 1}, {480, 30}, {0, -164});
+  menu->playerStatsText = Label(record, "Player Record Text", "", 22, TextAnchor::MiddleCenter, Color::White());
+  GameObject* rewards = Element(r, "Rewards", {0.5f, 0.5f}, {320, 130}, {0, 5});
   menu->rewardsContainer = rewards;
   menu->coinsItem = Reward(rewards, "Coins", "pause/coin", 32);
   menu->medalsItem = Reward(rewards, "Medals", "pause/medal", -32);
@@ -214,6 +225,8 @@ void FillPauseMenu(nlohmann::json& out) {
   }
   const GameObject* rewards = m->rewardsContainer.get();
   out["rewards"]["shown"] = rewards && rewards->activeSelf();
+  if (const Text* t = m->finalScoreText.get()) out["final_score"] = t->text;
+  if (const Text* t = m->playerStatsText.get()) out["player_record"] = t->text;
 }
 }  // namespace
 

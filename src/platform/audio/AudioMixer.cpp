@@ -233,4 +233,4 @@ AudioMixerGroup* AudioMixer::FindGroup(std::string_view groupName) const {
   return nullptr;
 }
 
-void AudioMixer::SetOutputDecibels(float decibels) { outputDecibels_ = std::clamp(decibels, kSilentDecibels, kMaxDecibels); }
+void AudioMixer::SetOutputDecibels(float decibels) { outputDecibels_ = std::clamp(decibels, kSilentDecibels, kMaxOutputDecibels); }

@@ -22,6 +22,7 @@
 
 constexpr float kSilentDecibels = -80.0f;  // this level or below is exactly silent
 constexpr float kMaxDecibels = 20.0f;      // parameters are clamped to -80..+20 dB
+constexpr float kMaxOutputDecibels = 40.0f;
 
 // 10^(dB/20), and exactly 0 at -80 dB or below.
 float DecibelsToGain(float decibels);
@@ -85,7 +86,9 @@ class AudioMixer {
   // The whole mix's gain at the device, from "outputDecibels".
   float outputGain() const { return DecibelsToGain(outputDecibels_); }
   float outputDecibels() const { return outputDecibels_; }
-  void SetOutputDecibels(float decibels);  // clamped to -80..+20 dB
+  // Clamped to -80..+40 dB: more than a parameter may add, as it also makes up for the
+  // quiet listener volume the game plays at.
+  void SetOutputDecibels(float decibels);
   // Every group, depth first with children in order (the root first).
   const std::vector<std::unique_ptr<AudioMixerGroup>>& groups() const { return groups_; }
   // Groups whose path contains `subPath` as whole names ("FX", "Master/FX"): the named

@@ -18,6 +18,8 @@ class Behaviour : public Object {
   Behaviour() = default;
   ~Behaviour() override;
 
+  ComponentFamily family() const { return family_; }
+
   GameObject* gameObject() const { return gameObject_; }
   Transform& transform() const { return gameObject_->transform(); }
   const std::string& tag() const { return gameObject_->tag; }
@@ -66,12 +68,16 @@ class Behaviour : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
+ protected:
+  explicit Behaviour(ComponentFamily family) : family_(family) {}
+
  private:
   friend class World;
   friend class GameObject;
   GameObject* gameObject_ = nullptr;
   unsigned long long serial_ = 0;  // creation order, kept by the world
   unsigned hooks_ = 0;             // kHook* bits of the per-frame hooks the class overrides
+  ComponentFamily family_ = ComponentFamily::Other;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -57,6 +57,8 @@ void GameObject::Attach(std::unique_ptr<Behaviour> component, unsigned hooks) {
 
 bool GameObject::IsGone(const Behaviour* b) { return !b->lifeline()->alive; }
 
+ComponentFamily GameObject::FamilyOf(const Behaviour* b) { return b->family(); }
+
 GameObject* GameObject::Find(std::string_view n) {
   for (const auto& go : World::Current().objects())
     if (go->name == n && go->lifeline()->alive && go->activeInHierarchy() && !go->isPrototype()) return go.get();

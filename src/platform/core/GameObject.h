@@ -14,6 +14,8 @@ class Behaviour;
 
 // Per-frame hooks a component class overrides (GameObject::HooksOf).
 inline constexpr unsigned kHookFixedUpdate = 1, kHookUpdate = 2, kHookLateUpdate = 4, kHookOnGUI = 8;
+// Kinds of component that per-frame walks (the UI's) find by a field instead of a cast.
+enum class ComponentFamily : unsigned char { Other, RectTransform, CanvasGroup, Graphic };
 
 class GameObject : public Object {
  public:
@@ -49,6 +51,13 @@ class GameObject : public Object {
   T* GetComponent() const {
     for (const auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(c.get())) return t;
+    return nullptr;
+  }
+  // The first live component of the family, as T (the family's base class).
+  template <class T>
+  T* GetComponentOfFamily(ComponentFamily family) const {
+    for (const auto& c : components_)
+      if (FamilyOf(c.get()) == family && !IsGone(c.get())) return static_cast<T*>(c.get());
     return nullptr;
   }
   template <class T>
@@ -105,6 +114,7 @@ class GameObject : public Object {
            (std::is_same_v<decltype(&T::OnGUI), void (B::*)()> ? 0u : kHookOnGUI);
   }
   static bool IsGone(const Behaviour* b);
+  static ComponentFamily FamilyOf(const Behaviour* b);
   template <class T>
   static void CollectInChildren(const GameObject* go, bool includeInactive, std::vector<T*>& out) {
     if (!includeInactive && !go->activeInHierarchy()) return;

@@ -70,6 +70,8 @@ class Transform {
  private:
   friend class World;
   void Touch();
+  // Marks this transform's cached world pose, and every descendant's, out of date.
+  void Invalidate();
 
   GameObject* gameObject_;
   Transform* parent_ = nullptr;
@@ -78,4 +80,10 @@ class Transform {
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1, 1, 1};
   uint64_t version_ = 0;
+  // World matrix and rotation, worked out when first asked for after a change here or above.
+  // A stale transform's descendants are all stale too, so invalidation stops at one.
+  mutable Matrix4 worldMatrix_{1.0f};
+  mutable Quaternion worldRotation_{1, 0, 0, 0};
+  mutable bool matrixStale_ = true;
+  mutable bool rotationStale_ = true;
 };

@@ -39,6 +39,7 @@ World& World::Current() {
 bool World::HasCurrent() { return g_current != nullptr; }
 
 GameObject* World::CreateObject(std::string name) {
+  ++objectsVersion_;
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(std::move(name))));
   return objects_.back().get();
 }
@@ -168,6 +169,7 @@ void World::FlushDestroys() {
         auto& siblings = p->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &go->transform()), siblings.end());
         go->transform().parent_ = nullptr;
+        go->transform().Invalidate();
       }
     }
     needsCompact_ = needsCompact_ || !components.empty() || !objects.empty();
@@ -195,6 +197,7 @@ void World::Compact() {
   auto split = std::stable_partition(objects_.begin(), objects_.end(), [](const auto& o) { return !Gone(o.get()); });
   for (auto it = split; it != objects_.end(); ++it) doomed.push_back(std::move(*it));
   objects_.erase(split, objects_.end());
+  if (!doomed.empty()) ++objectsVersion_;
   for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) it->reset();
 }
 

@@ -52,6 +52,8 @@ class World {
   void BroadcastApplicationQuit();
 
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  // Changes whenever an object is made or freed: lets a cache of objects know it is stale.
+  unsigned long long objectsVersion() const { return objectsVersion_; }
   const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
   Scheduler& scheduler() { return scheduler_; }
 
@@ -87,6 +89,7 @@ class World {
   bool flushing_ = false;
   Scheduler scheduler_;
   unsigned long long nextSerial_ = 0;
+  unsigned long long objectsVersion_ = 0;
   int hold_ = 0;
   bool needsCompact_ = false;
   // Set when a component not yet started is enabled: until the pending Starts run, the fixed

@@ -130,6 +130,8 @@ PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Impl>()), previous_(g_physic
   Physics::gravity = kDefaultGravity;
   appliedGravity_ = kDefaultGravity;
   bt_->world.setGravity(ToBt(kDefaultGravity));
+  // Bounds of sleeping objects stay put; whatever game code moves is updated where it is moved.
+  bt_->world.setForceUpdateAllAabbs(false);
   bt_->probe.setCollisionShape(&bt_->probeShape);
   colliders_.reserve(kReservedColliders);
   bt_->candidates.reserve(kReservedColliders);
@@ -505,7 +507,7 @@ void PhysicsWorld::PushBody(Rigidbody* b) {
   // sweep, so Bullet gives it the velocity of the move.
   if (!(b->kinematic_ && b->sweepPending_)) body->setInterpolationWorldTransform(pose);
   b->sweepPending_ = false;
-  body->activate();
+  body->activate(true);
   bt_->world.updateSingleAabb(body);
 }
 

@@ -180,7 +180,7 @@ void Rigidbody::Sleep() {
   body_->setActivationState(ISLAND_SLEEPING);
 }
 
-bool Rigidbody::IsSleeping() const { return body_->getActivationState() == ISLAND_SLEEPING; }
+bool Rigidbody::IsSleeping() const { return !kinematic_ && body_->getActivationState() == ISLAND_SLEEPING; }
 
 void Rigidbody::ApplyKind() {
   int flags = body_->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -188,7 +188,9 @@ void Rigidbody::ApplyKind() {
   if (triggerBody_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   body_->setCollisionFlags(flags);
   if (kinematic_) {
-    body_->forceActivationState(DISABLE_DEACTIVATION);
+    // Bullet lets a kinematic body that has stood still for a while sleep, so a parked one
+    // costs no step work; moving it wakes it (PhysicsWorld::PushBody).
+    body_->forceActivationState(ACTIVE_TAG);
   } else {
     body_->forceActivationState(ACTIVE_TAG);
     body_->activate(true);

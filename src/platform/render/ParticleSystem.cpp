@@ -139,6 +139,11 @@ void ParticleSystem::Update() { Simulate(Time::deltaTime); }
 
 void ParticleSystem::Simulate(float dt) {
   if (state_ == State::Paused || dt <= 0) return;
+  // Idle (a parked pool copy, a finished effect): nothing moves, nothing to bound.
+  if (state_ == State::Stopped && particles_.empty()) {
+    bounds_ = {};
+    return;
+  }
   float cycle = std::max(duration, kMinDuration);
 
   if (state_ == State::Playing && (loop || time_ < cycle)) {
@@ -157,7 +162,8 @@ void ParticleSystem::Simulate(float dt) {
   }
 
   Vector3 gravity{0, -kGravity * gravityModifier, 0};
-  if (simulationSpace == ParticleSimulationSpace::Local) gravity = transform().InverseTransformDirection(gravity);
+  if (simulationSpace == ParticleSimulationSpace::Local && !particles_.empty())
+    gravity = transform().InverseTransformDirection(gravity);
   for (size_t i = 0; i < particles_.size();) {
     Particle& p = particles_[i];
     p.age += dt;

@@ -26,7 +26,7 @@ struct Inherited {
 
 void WalkObject(GameObject* go, const Canvas* canvas, const UiPlacement& placement, Inherited state, int& depth,
                 CanvasVisitor& visitor) {
-  if (auto* group = go->GetComponent<CanvasGroup>(); group && group->isActiveAndEnabled()) {
+  if (auto* group = go->GetComponentOfFamily<CanvasGroup>(ComponentFamily::CanvasGroup); group && group->isActiveAndEnabled()) {
     if (group->ignoreParentGroups) state = {1.0f, true, true};
     state.alpha *= group->alpha;
     state.interactable = state.interactable && group->interactable;
@@ -38,7 +38,7 @@ void WalkObject(GameObject* go, const Canvas* canvas, const UiPlacement& placeme
   for (size_t i = 0; i < children.size(); ++i) {
     GameObject* child = children[i]->gameObject();
     if (!child->activeSelf() || child->IsDestroyed()) continue;
-    const RectTransform* rt = child->GetComponent<RectTransform>();
+    const RectTransform* rt = child->GetComponentOfFamily<RectTransform>(ComponentFamily::RectTransform);
     WalkObject(child, canvas, rt ? rt->PlaceIn(placement) : placement, state, depth, visitor);
   }
 }

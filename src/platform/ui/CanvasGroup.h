@@ -9,6 +9,7 @@
 
 class CanvasGroup : public Behaviour {
  public:
+  CanvasGroup() : Behaviour(ComponentFamily::CanvasGroup) {}
   float alpha = 1;  // 0..1, multiplies every colour drawn below
   bool interactable = true;
   bool blocksRaycasts = true;

@@ -54,7 +54,7 @@ class RaycastVisitor final : public CanvasVisitor {
     if (std::abs(glm::determinant(m)) < 1e-12f) return true;  // scaled to nothing
     const Vector2 local = Vector2(glm::inverse(m) * Vector3(point_, 1));
     for (const auto& c : e.gameObject->components()) {
-      auto* g = dynamic_cast<Graphic*>(c.get());
+      auto* g = c->family() == ComponentFamily::Graphic ? static_cast<Graphic*>(c.get()) : nullptr;
       if (!g || !g->raycastTarget || !g->isActiveAndEnabled() || !g->HitTest(e.placement, local)) continue;
       RaycastResult r;
       r.gameObject = e.gameObject;

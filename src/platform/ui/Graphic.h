@@ -18,6 +18,7 @@ struct UiDrawTarget {
 
 class Graphic : public Behaviour {
  public:
+  Graphic() : Behaviour(ComponentFamily::Graphic) {}
   Color color = Color::White();
   Color tint = Color::White();  // multiplied in at drawing; the button transitions drive it
   bool raycastTarget = true;

@@ -20,6 +20,7 @@ struct UiPlacement {
 
 class RectTransform : public Behaviour {
  public:
+  RectTransform() : Behaviour(ComponentFamily::RectTransform) {}
   Vector2 anchorMin{0.5f, 0.5f};   // fractions of the parent's rectangle, (0, 0) bottom left
   Vector2 anchorMax{0.5f, 0.5f};
   Vector2 pivot{0.5f, 0.5f};       // fraction of this rectangle that stays put when it resizes

@@ -22,7 +22,7 @@ class DrawVisitor final : public CanvasVisitor {
     if (e.alpha <= 0) return true;
     const UiDrawTarget target{e, toOutput_, space_};
     for (const auto& c : e.gameObject->components())
-      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) g->Draw(target);
+      if (c->family() == ComponentFamily::Graphic && c->isActiveAndEnabled()) static_cast<Graphic*>(c.get())->Draw(target);
     return true;
   }
 
