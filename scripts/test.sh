@@ -24,8 +24,14 @@ echo "== sanitizer build (address, leak, undefined)"
 cmake -S "$root" -B "$root/build/asan" $(configure_args "$root/build/asan") -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCONTRAIL_SANITIZE=ON -DCONTRAIL_BENCH=OFF -DCONTRAIL_WERROR=ON >/dev/null
 cmake --build "$root/build/asan" -j "$jobs"
+# Leaks are checked everywhere but in the tests that draw through the GL driver: its own
+# allocations sit in a module unloaded before the report, which LeakSanitizer can neither
+# name nor suppress.
+gl_tests='^(Render|OpenXrSession)'
 (cd "$root/build/asan" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j "$jobs")
+  ctest --output-on-failure -j "$jobs" -E "$gl_tests")
+(cd "$root/build/asan" && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --output-on-failure -j "$jobs" -R "$gl_tests")
 
 
 clang="$(command -v clang++ || command -v clang++-14 || true)"
