@@ -54,8 +54,12 @@ class SkillBattle : public BattleSession {
         const FlightSystem& f = *p->flight;
         ASSERT_TRUE(Finite(go->transform().position())) << go->name;
         ASSERT_TRUE(std::isfinite(f.Speed) && std::isfinite(f.SpeedMax) && std::isfinite(f.MoveSpeed)) << go->name;
-        if (f.planebod) ASSERT_TRUE(Finite(f.planebod->velocity())) << go->name;
-        if (p->damageManager) ASSERT_GE(p->damageManager->ArmDur, 1) << go->name;
+        if (f.planebod) {
+          ASSERT_TRUE(Finite(f.planebod->velocity())) << go->name;
+        }
+        if (p->damageManager) {
+          ASSERT_GE(p->damageManager->ArmDur, 1) << go->name;
+        }
       }
     }
   }
