@@ -42,7 +42,7 @@ if [ -n "$clang" ]; then
     -DCMAKE_CXX_COMPILER="$clang" -DCMAKE_C_COMPILER="${clang/clang++/clang}" >/dev/null
   cmake --build "$root/build/fuzz" -j "$jobs" --target fuzz
   seconds="${CONTRAIL_FUZZ_SECONDS:-$([ "$jobs" -ge 4 ] && echo 30 || echo 10)}"
-  # The mixer layout target found a crash not yet mended (see the fuzz corpus notes): run it by hand.
+  # Left out: the mixer layout target hit a deadly signal after ~200k inputs; run it by hand to find and mend it.
   for target in prefs catalogue input_script settings; do
     # A working corpus of its own: the seeds in the repository stay as they are.
     corpus="$root/build/fuzz/corpus/$target"
