@@ -1,6 +1,6 @@
-// "MainMenu_VR" (build index 1), a placeholder until the menus exist: a sky, a camera, the
-// title, the audio manager and two buttons that start a battle in either arena with the
-// stored battle set-up, the way the menus will.
+// "MainMenu_VR" (build index 1): the main menu's pages over a sky with planes flying by, the
+// hangar set beside it, the audio managers, and world-space pages with a gaze reticle when a
+// headset is present.
 #pragma once
 
 void RegisterMainMenuScene();
