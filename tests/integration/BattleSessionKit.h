@@ -19,6 +19,7 @@
 #include "contrail/CommandLine.h"
 #include "contrail/Session.h"
 #include "game/GameManager.h"
+#include "integration/SteppedSession.h"
 #include "plane/FlightView.h"
 #include "plane/PlayerController.h"
 #include "plane/PlayerStats.h"
@@ -33,7 +34,7 @@
 namespace battle_session {
 namespace fs = std::filesystem;
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kFrame = SteppedSession::kFrame;
 constexpr float kAimDot = 0.83f;  // the game manager's globalAimDot: the look-to-shoot cone
 
 // Where the nearest live enemy is, seen from the player's plane.
@@ -109,7 +110,7 @@ struct TestControls : InputDevice {
   }
 };
 
-class BattleSession : public ::testing::Test {
+class BattleSession : public SteppedSession {
  protected:
   void SetUp() override {
     dir = fs::temp_directory_path() / ("contrail-session-" + std::to_string(::getpid()) + "-" +
@@ -139,28 +140,7 @@ class BattleSession : public ::testing::Test {
     session = std::make_unique<Session>(cl);
     ASSERT_TRUE(session->Begin());
   }
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) session->engine().Step(kFrame);
-  }
-  // Steps until `done` holds, at most `seconds`; whether it came to hold.
-  template <class Fn>
-  bool StepUntil(Fn done, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) Step();
-    return done();
-  }
-  // Plays until the planes are released and the player's plane flies.
-  PlayerController* RunToRelease() {
-    for (int i = 0; i < 60 * 20; ++i) {
-      Step();
-      const GameManager* gm = GameManager::gm_instance;
-      PlayerController* p = FindObjectOfType<PlayerController>();
-      if (gm && gm->battleOn && p && p->Active && p->stats && p->View) return p;
-    }
-    return nullptr;
-  }
-
   fs::path dir;
   CommandLine cl;
-  std::unique_ptr<Session> session;
 };
 }  // namespace battle_session

@@ -16,6 +16,7 @@
 #include "contrail/CommandLine.h"
 #include "contrail/Session.h"
 #include "doubles/openxr/TestRuntimeControl.h"
+#include "integration/SteppedSession.h"
 #include "game/GameManager.h"
 #include "plane/FlightView.h"
 #include "plane/PlayerController.h"
@@ -34,7 +35,6 @@
 
 namespace {
 namespace fs = std::filesystem;
-constexpr float kFrame = 1.0f / 60.0f;
 
 // The runtime's head for a game-space look: yaw to the right and pitch down in degrees. The
 // game is left-handed looking down +Z, OpenXR right-handed looking down -Z.
@@ -64,7 +64,7 @@ double MeanDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>&
   return sum / static_cast<double>(a.size());
 }
 
-class OpenXrSessionTest : public ::testing::Test {
+class OpenXrSessionTest : public SteppedSession {
  protected:
   void SetUp() override {
     setenv("XR_RUNTIME_JSON", CONTRAIL_XR_TEST_RUNTIME_JSON, 1);
@@ -98,25 +98,6 @@ class OpenXrSessionTest : public ::testing::Test {
     unsetenv("XR_RUNTIME_JSON");
   }
 
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) session->engine().Step(kFrame);
-  }
-  template <class Fn>
-  bool StepUntil(Fn done, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) Step();
-    return done();
-  }
-  PlayerController* RunToRelease() {
-    PlayerController* p = nullptr;
-    StepUntil(
-        [&] {
-          const GameManager* gm = GameManager::gm_instance;
-          p = FindObjectOfType<PlayerController>();
-          return gm && gm->battleOn && p && p->Active && p->View;
-        },
-        20);
-    return p && p->View ? p : nullptr;
-  }
   // The camera's heading inside its rig, degrees to the right.
   static float CameraYaw(const FlightView& view) {
     const Vector3 f = view.transform().localRotation() * Vec3::forward;
@@ -125,7 +106,6 @@ class OpenXrSessionTest : public ::testing::Test {
 
   fs::path dir;
   CommandLine cl;
-  std::unique_ptr<Session> session;
   std::unique_ptr<Window> window;
   Renderer* renderer = nullptr;
 };
