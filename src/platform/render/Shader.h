@@ -34,10 +34,10 @@ struct ShaderProperty {
 
 class Shader {
  public:
-  // Built-in shaders: "Contrail/Lit", "Contrail/Unlit", "Contrail/UnlitTransparent",
-  // "Contrail/Fade", "Contrail/LockOn", "Contrail/Progress", "Contrail/UIProgress" (for UI
-  // pictures), "Contrail/Particles", "Contrail/ParticlesAdditive", and the renderer's own
-  // "Hidden/Sky", "Hidden/UI",
+  // Built-in shaders: "Contrail/Lit", "Contrail/Plane", "Contrail/PlaneTranslucent",
+  // "Contrail/Unlit", "Contrail/UnlitTransparent", "Contrail/Fade", "Contrail/LockOn",
+  // "Contrail/Progress", "Contrail/UIProgress" (for UI pictures), "Contrail/Particles",
+  // "Contrail/ParticlesAdditive", and the renderer's own "Hidden/Sky", "Hidden/UI",
   // "Hidden/ColorGrading". Unknown names give nothing and log an error.
   static const Shader* Find(std::string_view name);
   static const std::vector<const Shader*>& All();
