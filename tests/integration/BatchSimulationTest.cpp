@@ -4,10 +4,10 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,24 +42,45 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 // The columns of the table section that starts with the header `title`: name -> numbers.
+// A row reads "  NAME  N N R % [N R]"; the section ends at the first line that does not.
 std::map<std::string, std::vector<double>> Section(const std::vector<std::string>& lines, const std::string& title) {
   std::map<std::string, std::vector<double>> rows;
-  const std::regex row(R"(^  (.+?)\s+(\d+)\s+(\d+)\s+([\d.]+) %(?:\s+(\d+)\s+([\d.]+))?$)");
   bool in = false;
   for (const std::string& line : lines) {
     if (line.rfind("  " + title + " ", 0) == 0) {
       in = true;
       continue;
     }
-    std::smatch m;
     if (!in) continue;
-    if (!std::regex_match(line, m, row)) break;
+    std::vector<std::string> words;
+    std::istringstream split(line);
+    for (std::string w; split >> w;) words.push_back(w);
+    const auto percent = std::find(words.begin(), words.end(), "%");
+    if (line.rfind("  ", 0) != 0 || percent == words.end() || percent - words.begin() < 4) break;
+    std::string name;
+    for (auto w = words.begin(); w != percent - 3; ++w) name += (name.empty() ? "" : " ") + *w;
     std::vector<double> numbers;
-    for (size_t i = 2; i < m.size(); ++i)
-      if (m[i].matched) numbers.push_back(std::stod(m[i].str()));
-    rows[m[1].str()] = numbers;
+    for (auto w = percent - 3; w != words.end(); ++w)
+      if (w != percent) numbers.push_back(std::stod(*w));
+    rows[name] = numbers;
   }
   return rows;
+}
+
+// One per-battle line: "battle S: OUTCOME A-E in L s (TEAM v TEAM)".
+struct BattleLine {
+  int seed = 0, allies = 0, enemies = 0;
+  std::string outcome;
+  double seconds = 0;
+};
+bool ReadBattleLine(const std::string& line, BattleLine& b) {
+  if (std::sscanf(line.c_str(), "battle %d: ", &b.seed) != 1) return false;
+  const std::string rest = line.substr(line.find(": ") + 2);
+  for (const char* outcome : {"allies won", "enemies won", "undecided"})
+    if (rest.rfind(std::string(outcome) + " ", 0) == 0) b.outcome = outcome;
+  if (b.outcome.empty()) return false;
+  return std::sscanf(rest.c_str() + b.outcome.size(), " %d-%d in %lf s (", &b.allies, &b.enemies, &b.seconds) == 3 &&
+         line.find(" v ") != std::string::npos;
 }
 
 TEST(BatchSimulationTest, SmallBatchIsTheSameOnAnyNumberOfJobsAndItsTotalsAddUp) {
@@ -85,22 +106,20 @@ TEST(BatchSimulationTest, SmallBatchIsTheSameOnAnyNumberOfJobsAndItsTotalsAddUp)
   EXPECT_EQ(withoutWallTime(one.out), withoutWallTime(two.out));
 
   const std::vector<std::string> lines = Lines(two.out);
-  const std::regex battleLine(R"(^battle (\d+): (allies won|enemies won|undecided) (\d+)-(\d+) in ([\d.]+) s \(.+ v .+\)$)");
   int battles = 0, allyWins = 0, enemyWins = 0, allyKills = 0, enemyKills = 0;
   double length = 0;
   for (const std::string& line : lines) {
-    std::smatch m;
-    if (!std::regex_match(line, m, battleLine)) continue;
+    BattleLine b;
+    if (!ReadBattleLine(line, b)) continue;
     ++battles;
-    EXPECT_EQ(std::stoi(m[1].str()), battles) << "battles listed by seed, 1 first";
-    const int a = std::stoi(m[3].str()), e = std::stoi(m[4].str());
-    allyKills += a, enemyKills += e;
-    length += std::stod(m[5].str());
-    const bool alliesWon = m[2].str() == "allies won", enemiesWon = m[2].str() == "enemies won";
+    EXPECT_EQ(b.seed, battles) << "battles listed by seed, 1 first";
+    allyKills += b.allies, enemyKills += b.enemies;
+    length += b.seconds;
+    const bool alliesWon = b.outcome == "allies won", enemiesWon = b.outcome == "enemies won";
     allyWins += alliesWon, enemyWins += enemiesWon;
-    EXPECT_EQ(a == 2, alliesWon) << line;
-    EXPECT_EQ(e == 2, enemiesWon) << line;
-    EXPECT_GT(std::stod(m[5].str()), 0.0);
+    EXPECT_EQ(b.allies == 2, alliesWon) << line;
+    EXPECT_EQ(b.enemies == 2, enemiesWon) << line;
+    EXPECT_GT(b.seconds, 0.0);
   }
   ASSERT_EQ(battles, 2) << two.out;
   EXPECT_NE(two.out.find("2 battles, 2 jobs"), std::string::npos);
