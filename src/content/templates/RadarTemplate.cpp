@@ -5,6 +5,7 @@
 
 #include "content/pictures/Canvas2D.h"
 #include "plane/RadarSystem.h"
+#include "plane/SideColours.h"
 #include "plane/ThreeDIndicator.h"
 #include "platform/core/AssetRegistry.h"
 #include "platform/render/Material.h"
@@ -52,12 +53,12 @@ void Compass(Canvas2D& c) {
 
 void AllyIcon(Canvas2D& c) {
   c.Circle({0.5f, 0.5f}, 0.48f, {0, 0, 0, 0.6f});
-  c.Circle({0.5f, 0.5f}, 0.36f, {0.3f, 0.65f, 1.0f, 1});
+  c.Circle({0.5f, 0.5f}, 0.36f, SideColours::kAlly);
 }
 
 void EnemyIcon(Canvas2D& c) {
   c.Polygon({{0.5f, 0.98f}, {0.98f, 0.5f}, {0.5f, 0.02f}, {0.02f, 0.5f}}, {0, 0, 0, 0.6f});
-  c.Polygon({{0.5f, 0.86f}, {0.86f, 0.5f}, {0.5f, 0.14f}, {0.14f, 0.5f}}, {1.0f, 0.3f, 0.25f, 1});
+  c.Polygon({{0.5f, 0.86f}, {0.86f, 0.5f}, {0.5f, 0.14f}, {0.14f, 0.5f}}, SideColours::kEnemy);
 }
 // The radar is part of the HUD: it shows while the HUD does, so not under the pause and
 // results pages, and never with a headset, where a screen overlay would float over one eye.
