@@ -244,7 +244,7 @@ TEST_F(CombatAwarenessTest, TheHudShowsThePlayersValuesFromItsFirstShownFrame) {
   EXPECT_EQ(hud->secondWeapon.weaponButton->myButtonImage->sprite, player->planeConfig->secondaryAttack);
 }
 
-TEST_F(CombatAwarenessTest, EachSideHasOneColourOnMarkersRadarAndScoreBox) {
+TEST_F(CombatAwarenessTest, EachSideHasOneColourOnMarkersRadarAndScoreBoxAndTheRadarHidesTheSky) {
   Begin({"--allies", "2", "--enemies", "2"}, "");
   PlayerController* player = RunToRelease();
   ASSERT_NE(player, nullptr);
@@ -270,6 +270,14 @@ TEST_F(CombatAwarenessTest, EachSideHasOneColourOnMarkersRadarAndScoreBox) {
     EXPECT_NEAR(c.g, side.g, 1.5f / 255) << radar->EnemyTag[i] << " blip";
     EXPECT_NEAR(c.b, side.b, 1.5f / 255) << radar->EnemyTag[i] << " blip";
   }
+
+  // A bright cloud behind the radar must not wash out its blips: the backing under them is
+  // dark and mostly opaque in the middle.
+  const Texture* back = radar->NavBack.get();
+  ASSERT_NE(back, nullptr);
+  const Color middle = back->GetPixel(back->width() / 2, back->height() / 2);
+  EXPECT_GE(middle.a * radar->Alpha, 0.5f);
+  EXPECT_LE(middle.r + middle.g + middle.b, 0.5f);
 
   const HudUI* hud = HudUI::instance;
   ASSERT_NE(hud, nullptr);
