@@ -36,7 +36,7 @@ void ArenaBoundary::Reset() {
 
 float ArenaBoundary::FloorAt(const Vector3& position) const {
   const ArenaManager* arena = ArenaManager::instance.get();
-  float floor = arena ? arena->groundHeight : -2000.0f;
+  float floor = arena ? arena->groundHeight : lowestFloor;
   const HeightField* field = terrain_ ? terrain_->heightField().get() : nullptr;
   if (!field || !field->IsValid()) return floor;
   const Transform& t = terrain_->transform();
@@ -50,7 +50,7 @@ float ArenaBoundary::FloorAt(const Vector3& position) const {
 
 void ArenaBoundary::FixedUpdate() {
   const GameManager* gm = GameManager::gm_instance;
-  if (!plane_ || !plane_->Active || !plane_->flight || !gm || !gm->battleOn) {
+  if (!plane_ || !plane_->Active || !plane_->flight || !gm || !(gm->battleOn || gm->raceOn)) {
     Reset();
     return;
   }

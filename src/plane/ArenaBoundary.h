@@ -1,6 +1,7 @@
 // Keeps the battle player's plane in the fight: past the arena's radius it counts down, with
 // the HUD saying "Return to the battle", then turns the plane back towards the centre; and it
-// never lets the plane sink through the terrain or below the arena floor.
+// never lets the plane sink through the terrain or below the arena floor. A race plane carries
+// it for the floor alone: a track has no arena to turn back to.
 #pragma once
 
 #include "platform/core/Behaviour.h"
@@ -19,6 +20,7 @@ class ArenaBoundary : public Behaviour {
   float turnRate = 100;       // degrees per second of the turn back
   float releaseShare = 0.9f;  // the turn back lets go this far in, as a share of the radius
   float floorClearance = 0.5f;  // the plane's centre is held this far above the ground
+  float lowestFloor = -2000;     // the floor where no arena gives one: a track's sea, say
 
   // --- run time ------------------------------------------------------------------------------
   bool outside = false;      // beyond the arena's radius
