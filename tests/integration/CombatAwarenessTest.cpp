@@ -22,6 +22,7 @@
 #include "weapons/DamageManager.h"
 #include "ui/CombatHud.h"
 #include "ui/HudUI.h"
+#include "weapons/ProjectileBase.h"
 #include "weapons/WeaponController.h"
 #include "weapons/WeaponLauncher.h"
 
@@ -153,6 +154,35 @@ TEST_F(CombatAwarenessTest, AnEnemyClosingFromBehindRaisesTheWarning) {
   EXPECT_EQ(finder->warning, TargetFinder::Warning::none);
 }
 
+TEST_F(CombatAwarenessTest, AMissileHomingOnThePlaneOutranksAnEnemyOnTheTail) {
+  Begin({}, "");
+  PlayerController* player = RunToRelease();
+  ASSERT_NE(player, nullptr);
+  TargetFinder* finder = player->GetComponent<TargetFinder>();
+  ASSERT_NE(finder, nullptr);
+  std::vector<PlaneManager*> enemies = Enemies();
+  ASSERT_FALSE(enemies.empty());
+  const Transform& me = player->transform();
+  Place(*enemies[0], me.position() - me.forward() * 200.0f, me.forward());
+  Step(2);
+  ASSERT_EQ(finder->warning, TargetFinder::Warning::tail) << "the parked missiles of every pool do not count";
+
+  ProjectileBase* missile = nullptr;
+  for (ProjectileBase* m : ProjectileBase::All())
+    if (!m->isActive && !m->gameObject()->isPrototype() && m->tag() == "Missle") missile = m;
+  ASSERT_NE(missile, nullptr);
+  const Vector3 from = me.position() - me.forward() * 350.0f;
+  missile->Begin(enemies[0], player, me.forward(), from, Vec3::zero, 0);
+  Step();
+  EXPECT_EQ(finder->warning, TargetFinder::Warning::missile);
+  EXPECT_LT(glm::length(finder->threatPosition - missile->transform().position()), 1e-3f);
+
+  // One homing on another plane warns no one here.
+  missile->Target = enemies[0];
+  Step();
+  EXPECT_EQ(finder->warning, TargetFinder::Warning::tail);
+}
+
 TEST_F(CombatAwarenessTest, APlaneFlyingOutOfTheArenaIsWarnedAndTurnedBackIn) {
   Begin({}, "");
   PlayerController* player = RunToRelease();
@@ -244,7 +274,7 @@ TEST_F(CombatAwarenessTest, TheHudShowsThePlayersValuesFromItsFirstShownFrame) {
   EXPECT_EQ(hud->secondWeapon.weaponButton->myButtonImage->sprite, player->planeConfig->secondaryAttack);
 }
 
-TEST_F(CombatAwarenessTest, EachSideHasOneColourOnMarkersRadarAndScoreBox) {
+TEST_F(CombatAwarenessTest, EachSideHasOneColourOnMarkersRadarAndScoreBoxAndTheRadarHidesTheSky) {
   Begin({"--allies", "2", "--enemies", "2"}, "");
   PlayerController* player = RunToRelease();
   ASSERT_NE(player, nullptr);
@@ -270,6 +300,14 @@ TEST_F(CombatAwarenessTest, EachSideHasOneColourOnMarkersRadarAndScoreBox) {
     EXPECT_NEAR(c.g, side.g, 1.5f / 255) << radar->EnemyTag[i] << " blip";
     EXPECT_NEAR(c.b, side.b, 1.5f / 255) << radar->EnemyTag[i] << " blip";
   }
+
+  // A bright cloud behind the radar must not wash out its blips: the backing under them is
+  // dark and mostly opaque in the middle.
+  const Texture* back = radar->NavBack.get();
+  ASSERT_NE(back, nullptr);
+  const Color middle = back->GetPixel(back->width() / 2, back->height() / 2);
+  EXPECT_GE(middle.a * radar->Alpha, 0.5f);
+  EXPECT_LE(middle.r + middle.g + middle.b, 0.5f);
 
   const HudUI* hud = HudUI::instance;
   ASSERT_NE(hud, nullptr);

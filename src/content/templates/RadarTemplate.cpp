@@ -44,6 +44,10 @@ void Face(Canvas2D& c) {
   c.Rect({0.02f, 0.497f}, {0.98f, 0.503f}, {0.55f, 1.0f, 0.7f, 0.3f});
 }
 
+// Under the icons: a dark disc, so that a bright cloud behind the radar does not wash out its
+// rings and blips.
+void Back(Canvas2D& c) { c.Circle({0.5f, 0.5f}, 0.49f, {0.03f, 0.05f, 0.09f, 0.7f}); }
+
 // A north-pointing arrow: red tip up, pale tail down.
 void Compass(Canvas2D& c) {
   c.Polygon({{0.5f, 0.95f}, {0.62f, 0.5f}, {0.38f, 0.5f}}, {1.0f, 0.3f, 0.25f, 1});
@@ -77,6 +81,7 @@ class RadarWithHud final : public Behaviour {
 
 void RegisterRadarTemplate() {
   RegisterPicture("radar/face", kRadarSize, Face);
+  RegisterPicture("radar/back", kRadarSize, Back);
   RegisterPicture("radar/compass", 36, Compass);
   RegisterPicture("radar/ally", kIconSize, AllyIcon);
   RegisterPicture("radar/enemy", kIconSize, EnemyIcon);
@@ -109,6 +114,7 @@ RadarSystem* AddRadar(GameObject* plane) {
   radar->EnemyTag = {"Ally", "Enemy"};
   radar->Navtexture = {AssetRegistry<Texture>::Find("radar/ally"), AssetRegistry<Texture>::Find("radar/enemy")};
   radar->NavBG = AssetRegistry<Texture>::Find("radar/face");
+  radar->NavBack = AssetRegistry<Texture>::Find("radar/back");
   radar->NavCompass = AssetRegistry<Texture>::Find("radar/compass");
   go->AddComponent<RadarWithHud>()->radar = radar;
   return radar;
