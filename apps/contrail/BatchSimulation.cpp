@@ -18,6 +18,8 @@
 #include "plane/PlaneManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/storage/AssetCache.h"
+#include "platform/storage/DataPath.h"
 #include "progression/Catalogue.h"
 
 namespace fs = std::filesystem;
@@ -276,6 +278,8 @@ int RunBatchSimulation(const CommandLine& cl) {
   for (const TeamConfig* t : catalogue.teams) teamNames.push_back(t->displayName);
   for (const PlaneConfig* p : catalogue.planes) planeNames.push_back(p->displayName);
 
+  // The battles share the generated pictures and sounds kept beside the player's saves.
+  if (std::string why, data = Application::DefaultDataPath(why); !data.empty()) AssetCache::SetFolder(data + "/cache", true);
   const auto start = std::chrono::steady_clock::now();
   const unsigned count = static_cast<unsigned>(*cl.simulate);
   std::vector<Worker> running;

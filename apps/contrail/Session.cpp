@@ -9,8 +9,10 @@
 #include "game/GameInitializer.h"
 #include "game/GameManager.h"
 #include "game/OverlaySphere.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
+#include "platform/core/AssetRegistry.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
@@ -21,6 +23,8 @@
 #include "platform/math/Random.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
+#include "platform/storage/AssetCache.h"
 #include "platform/storage/DataPath.h"
 #include "platform/storage/Settings.h"
 #include "platform/tween/TweenManager.h"
@@ -69,6 +73,10 @@ bool Session::Begin() {
     return false;
   }
   Application::SetPersistentDataPath(dataDir);
+  // Generated pictures and sounds are made once per build and kept beside the saves.
+  AssetCache::SetFolder(dataDir.empty() ? std::string() : dataDir + "/cache");
+  AssetRegistry<Texture>::SetMaker(&AssetCache::FindTexture);
+  AssetRegistry<AudioClip>::SetMaker(&AssetCache::FindClip);
   uint32_t seed = cl_.seed ? *cl_.seed
                   : cl_.headless
                       ? 0u

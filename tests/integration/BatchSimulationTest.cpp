@@ -1,14 +1,18 @@
 // The batch simulation as a player would run it, through the game binary: the same battles
 // whatever the number of processes, and a table whose totals add up.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 struct BatchRun {
@@ -16,9 +20,11 @@ struct BatchRun {
   std::string out;
 };
 
-BatchRun Simulate(const std::string& options) {
+// The batch keeps its generated assets beside the player's saves: here, in `home`.
+BatchRun Simulate(const std::string& options, const fs::path& home) {
   BatchRun r;
-  const std::string command = std::string(CONTRAIL_BINARY) + " " + options + " 2>/dev/null";
+  const std::string command =
+      "XDG_DATA_HOME=" + home.string() + " " + std::string(CONTRAIL_BINARY) + " " + options + " 2>/dev/null";
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return r;
   char buffer[4096];
@@ -58,8 +64,14 @@ std::map<std::string, std::vector<double>> Section(const std::vector<std::string
 
 TEST(BatchSimulationTest, SmallBatchIsTheSameOnAnyNumberOfJobsAndItsTotalsAddUp) {
   const std::string battle = "--simulate 2 --allies 2 --enemies 2 --goals 2 --seconds 300";
-  const BatchRun two = Simulate(battle + " --jobs 2");
-  const BatchRun one = Simulate(battle + " --jobs 1");
+  std::string pattern = (fs::temp_directory_path() / "contrail-batch-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path home = pattern;
+  const BatchRun two = Simulate(battle + " --jobs 2", home);
+  const BatchRun one = Simulate(battle + " --jobs 1", home);  // with the assets the first batch kept
+  std::error_code ec;
+  EXPECT_FALSE(fs::is_empty(home, ec)) << "the batch kept its assets";
+  fs::remove_all(home, ec);
   ASSERT_EQ(two.exitCode, 0) << two.out;
   ASSERT_EQ(one.exitCode, 0) << one.out;
 
