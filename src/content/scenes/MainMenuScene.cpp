@@ -55,6 +55,8 @@
 #include "ui/RewardItem.h"
 #include "ui/RewardMenu.h"
 #include "ui/UnlockableListButton.h"
+#include "ui/VRCanvasScaler.h"
+#include "ui/VR_Enable.h"
 
 namespace {
 using namespace MenuKit;
@@ -239,6 +241,24 @@ void BuildHome(MainMenu* menu, GameObject* root, const Sounds& sounds, bool head
   menu->homeGroup = home;
 }
 
+// One line at the foot of the view on how the menus are worked, with a headset or on a
+// desktop. A headset shows the whole canvas smaller: the line is drawn larger there, and a
+// little lower to stay clear of the page above it.
+void BuildHints(GameObject* universal) {
+  GameObject* hints = Element(universal, "Hints", {0.5f, 0}, {900, 34}, {0, 36});
+  auto* scaler = hints->AddComponent<VRCanvasScaler>();
+  scaler->vrScale = {1.3f, 1.3f, 1};
+  scaler->vrPosOffset = {0, -24, 0};
+  GameObject* desktop = Element(hints, "Desktop Hint", {0.5f, 0.5f}, {900, 34});
+  Label(desktop, "Desktop Hint Text", "Point and click, or use a gamepad - Escape goes back", 20,
+        TextAnchor::MiddleCenter, kCaption);
+  desktop->AddComponent<VR_Enable>()->enableWithVR = false;
+  GameObject* headset = Element(hints, "Headset Hint", {0.5f, 0.5f}, {900, 34});
+  Label(headset, "Headset Hint Text", "Rest your gaze on a button to press it", 20, TextAnchor::MiddleCenter,
+        kCaption);
+  headset->AddComponent<VR_Enable>();
+}
+
 void BuildUniversal(MainMenu* menu, GameObject* root) {
   GameObject* u = Element(root, "CG_Universal", {0.5f, 0.5f}, {1280, 720});
   menu->CG_Universal = u->AddComponent<CanvasGroup>();
@@ -249,6 +269,7 @@ void BuildUniversal(MainMenu* menu, GameObject* root) {
   Label(tag, "Tagline Text", "Dogfights and races above the clouds", 22, TextAnchor::MiddleCenter, kCaption);
   menu->coinsText = CurrencyLine(u, "Coins", "pause/coin", -40);
   menu->medalsText = CurrencyLine(u, "Medals", "pause/medal", -86);
+  BuildHints(u);
 }
 
 void BuildRaceSelect(MainMenu* menu, GameObject* root, const Sounds& sounds) {
@@ -326,14 +347,17 @@ void BuildSettings(MainMenu* menu, GameObject* root, const Sounds& sounds, bool 
   // mode in use; the mouse and keyboard have a page of their own.
   // Two rows below the layout for the progress actions, which go through the confirm dialog.
   const float actions = 3 * kRowPitch;
-  CanvasGroup* controls = Page(root, "CG_ControlsSettings", "CONTROLS", {560, (headset ? 470.0f : 350.0f) + actions},
+  // A margin more below, so that the last button sits inside the rim.
+  CanvasGroup* controls = Page(root, "CG_ControlsSettings", "CONTROLS", {560, (headset ? 470.0f : 350.0f) + actions + 30},
                                kPageOffset);
   GameObject* c = controls->gameObject();
   menu->CG_ControlsSettings = controls;
   const float pictureTop = (headset ? 34 : 94) + actions / 2;
   std::vector<VR_ButtonDecorator*> column;
-  menu->controlBindingButton = Switch(c, "Headset Controls", "Headset Controls", Row(0, 150), sounds);
-  menu->gazeEnabledButton = Switch(c, "Gaze", "Gaze Input", Row(1, 150), sounds);
+  // The switches (shown with a headset) stand clear above the layout's first line.
+  const float switchTop = pictureTop + 110;
+  menu->controlBindingButton = Switch(c, "Headset Controls", "Headset Controls", Row(0, switchTop), sounds);
+  menu->gazeEnabledButton = Switch(c, "Gaze", "Gaze Input", Row(1, switchTop), sounds);
   if (headset) column = {menu->controlBindingButton.get(), menu->gazeEnabledButton.get()};
   menu->controllerBinding = Binding(c, "Gamepad Layout",
                                     {"Left stick - steer", "Right trigger / A - main weapon",
@@ -364,6 +388,7 @@ void BuildSettings(MainMenu* menu, GameObject* root, const Sounds& sounds, bool 
   menu->gamepadPage = pad.page;
   menu->CG_GamepadSettings = pad.page->page;
   menu->gamepadBackButton = pad.back;
+  pad.page->layoutPicture = menu->controllerBinding;
 
   CanvasGroup* credits = Page(root, "CG_Credits", "CREDITS", {560, 400}, kPageOffset);
   GameObject* cr = credits->gameObject();
