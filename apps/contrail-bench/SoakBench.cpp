@@ -1,9 +1,11 @@
 // The soak: a headless 4 v 4 battle fought for hours of simulated time (CONTRAIL_SOAK_MINUTES,
 // default 20) to show what grows. Every ten simulated minutes it samples resident memory, the
-// objects in the world, the idle pooled copies and any non-finite position, rotation or
-// velocity, prints the row to stderr and reports the growth as counters.
+// heap in use (so that growth in live blocks tells itself from fragmentation), the objects in
+// the world, the idle pooled copies and any non-finite position, rotation or velocity, prints
+// the row to stderr and reports the growth as counters.
 //   CONTRAIL_SOAK_MINUTES=240 nice build/release/contrail-bench --benchmark_filter=Soak
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -31,10 +33,13 @@ double ResidentMb() {
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// Bytes in blocks malloc has handed out and not had back.
+double HeapInUseMb() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 struct Sample {
-  double minutes = 0, residentMb = 0;
+  double minutes = 0, residentMb = 0, heapMb = 0;
   size_t objects = 0, idleCopies = 0, nonFinite = 0;
 };
 
@@ -42,6 +47,7 @@ Sample Take(Engine& engine, double minutes) {
   Sample s;
   s.minutes = minutes;
   s.residentMb = ResidentMb();
+  s.heapMb = HeapInUseMb();
   s.objects = engine.world().objects().size();
   for (const auto& go : engine.world().objects()) {
     const Quaternion q = go->transform().rotation();
@@ -69,7 +75,8 @@ void BM_Soak4v4(benchmark::State& state) {
     }
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
-    std::fprintf(stderr, "%8s %10s %8s %8s %10s %6s\n", "sim_min", "rss_mb", "objects", "idle", "nonfinite", "kills");
+    std::fprintf(stderr, "%8s %10s %10s %8s %8s %10s %6s\n", "sim_min", "rss_mb", "heap_mb", "objects", "idle", "nonfinite",
+                 "kills");
     Sample first = Take(engine, 0), last = first, warm = first;
     size_t worstNonFinite = 0;
     for (int m = kSampleMinutes; m <= minutes; m += kSampleMinutes) {
@@ -77,8 +84,8 @@ void BM_Soak4v4(benchmark::State& state) {
       last = Take(engine, m);
       if (m == kSampleMinutes) warm = last;  // pools and caches have filled by now
       worstNonFinite = std::max(worstNonFinite, last.nonFinite);
-      std::fprintf(stderr, "%8.0f %10.1f %8zu %8zu %10zu %6d\n", last.minutes, last.residentMb, last.objects,
-                   last.idleCopies, last.nonFinite, gm->allyTeam.currentScore + gm->enemyTeam.currentScore);
+      std::fprintf(stderr, "%8.0f %10.1f %10.2f %8zu %8zu %10zu %6d\n", last.minutes, last.residentMb, last.heapMb,
+                   last.objects, last.idleCopies, last.nonFinite, gm->allyTeam.currentScore + gm->enemyTeam.currentScore);
     }
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     state.counters["sim_minutes"] = minutes;
@@ -86,6 +93,7 @@ void BM_Soak4v4(benchmark::State& state) {
     state.counters["rss_start_mb"] = warm.residentMb;
     state.counters["rss_end_mb"] = last.residentMb;
     state.counters["rss_growth_pct_after_warmup"] = 100.0 * (last.residentMb - warm.residentMb) / warm.residentMb;
+    state.counters["heap_growth_mb_after_warmup"] = last.heapMb - warm.heapMb;
     state.counters["objects_growth_after_warmup"] = static_cast<double>(last.objects) - static_cast<double>(warm.objects);
     state.counters["nonfinite_max"] = static_cast<double>(worstNonFinite);
     state.counters["kills"] = gm->allyTeam.currentScore + gm->enemyTeam.currentScore;

@@ -68,6 +68,7 @@ std::vector<RecordFile> ReadFolder(const fs::path& root, const char* folder) {
     return a.filename().string() < b.filename().string();
   });
   std::vector<RecordFile> out;
+  out.reserve(files.size());
   for (const auto& p : files)
     out.push_back({p.string(), JsonFields::ParseObject(JsonFields::ReadFile(p.string()), p.string(),
                                                        "must hold one record (a JSON object)")});

@@ -61,7 +61,7 @@ Color GroundColour(float height, float up, float x, float z) {
 std::shared_ptr<Mesh> GroundMesh(const HeightField& field) {
   auto mesh = Mesh::Create("FlightRange Ground");
   const int w = field.width, d = field.depth;
-  mesh->vertices.reserve(static_cast<size_t>(w * d));
+  mesh->vertices.reserve(static_cast<size_t>(w) * static_cast<size_t>(d));
   for (int z = 0; z < d; ++z)
     for (int x = 0; x < w; ++x) {
       const float h = field.At(x, z);
@@ -106,10 +106,10 @@ void BuildGround() {
   auto field = std::make_shared<HeightField>();
   field->width = field->depth = kSamples;
   field->cellSize = kCell;
-  field->heights.resize(static_cast<size_t>(kSamples * kSamples));
+  field->heights.resize(static_cast<size_t>(kSamples) * kSamples);
   for (int z = 0; z < kSamples; ++z)
     for (int x = 0; x < kSamples; ++x)
-      field->heights[static_cast<size_t>(z * kSamples + x)] =
+      field->heights[static_cast<size_t>(z) * kSamples + static_cast<size_t>(x)] =
           GroundHeight(static_cast<float>(x) * kCell - kHalf, static_cast<float>(z) * kCell - kHalf);
   GameObject* ground = Shape("Ground", GroundMesh(*field), Lit({1.05f, 1.05f, 1.05f}, 0.05f), {-kHalf, 0, -kHalf});
   ground->tag = "Scene";

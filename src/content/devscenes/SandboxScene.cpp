@@ -90,7 +90,7 @@ std::shared_ptr<Texture> Emblem() {
       bool ring = r > 0.55f && r < 0.75f;
       bool bar = std::fabs(v) < 0.12f && std::fabs(u) < 0.55f;
       if (!ring && !bar) continue;
-      uint8_t* p = &px[static_cast<size_t>((y * kSize + x) * 4)];
+      uint8_t* p = &px[(static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 4];
       p[0] = 250;
       p[1] = 210;
       p[2] = 40;
@@ -123,7 +123,7 @@ std::shared_ptr<Texture> GroundGrain() {
       float n = 0.5f * noise(u * kCell, v * kCell, kCell) + 0.3f * noise(u * kCell * 2, v * kCell * 2, kCell * 2) +
                 0.2f * noise(u * kCell * 4, v * kCell * 4, kCell * 4);
       auto g = static_cast<uint8_t>(255.0f * (0.72f + 0.28f * n));
-      uint8_t* p = &px[static_cast<size_t>((y * kSize + x) * 4)];
+      uint8_t* p = &px[(static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 4];
       p[0] = p[1] = p[2] = g;
       p[3] = 255;
     }
@@ -141,12 +141,12 @@ void BuildGround() {
   TerrainGrid grid;
   grid.columns = grid.rows = 97;
   grid.cellSize = 2.5f;
-  grid.heights.resize(static_cast<size_t>(grid.columns * grid.rows));
+  grid.heights.resize(static_cast<size_t>(grid.columns) * static_cast<size_t>(grid.rows));
   for (int r = 0; r < grid.rows; ++r)
     for (int c = 0; c < grid.columns; ++c) {
       float x = static_cast<float>(c) * grid.cellSize - grid.width() * 0.5f;
       float z = static_cast<float>(r) * grid.cellSize - grid.depth() * 0.5f;
-      grid.heights[static_cast<size_t>(r * grid.columns + c)] = ValleyHeight(x, z);
+      grid.heights[static_cast<size_t>(r) * static_cast<size_t>(grid.columns) + static_cast<size_t>(c)] = ValleyHeight(x, z);
     }
   auto terrain = Primitives::Terrain(grid);
   PaintTerrain(*terrain);

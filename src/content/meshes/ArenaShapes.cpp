@@ -56,10 +56,10 @@ void AddRock(MeshBuilder& b, const RockShape& s, const RockStyle& style) {
     if (centre.y > style.snowLine && up > 0.45f) col = Color::Lerp(col, style.snow, Mathf::InverseLerp(0.45f, 0.7f, up));
     return Shade(col, 1.0f + style.variation * (Noise::Hash01(id, s.seed + 41) * 2.0f - 1.0f));
   };
-  auto P = [&](int k, int i) { return points[static_cast<size_t>(k * sides + ((i % sides) + sides) % sides)]; };
+  auto P = [&](int k, int i) { return points[static_cast<size_t>(k) * static_cast<size_t>(sides) + static_cast<size_t>(((i % sides) + sides) % sides)]; };
   int face = 0;
   for (int k = 0; k < rings; ++k) {
-    Vector3 inside = (axis[static_cast<size_t>(k)] + axis[static_cast<size_t>(k + 1)]) * 0.5f;
+    Vector3 inside = (axis[static_cast<size_t>(k)] + axis[static_cast<size_t>(k) + 1]) * 0.5f;
     for (int i = 0; i < sides; ++i) {
       Vector3 a = P(k, i), c = P(k, i + 1), d = P(k + 1, i), e = P(k + 1, i + 1);
       b.SetColor(colour(a, c, d, ++face));

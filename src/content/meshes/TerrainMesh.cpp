@@ -173,7 +173,7 @@ std::shared_ptr<Texture> TerrainGrainTexture() {
                 0.35f * wrapped(u * kCells * 2, v * kCells * 2, kCells * 2, 12) +
                 0.20f * wrapped(u * kCells * 4, v * kCells * 4, kCells * 4, 13);
       auto g = static_cast<uint8_t>(255.0f * (0.80f + 0.20f * n));
-      uint8_t* p = &px[static_cast<size_t>((y * kSize + x) * 4)];
+      uint8_t* p = &px[(static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 4];
       p[0] = p[1] = p[2] = g;
       p[3] = 255;
     }

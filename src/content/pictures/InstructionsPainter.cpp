@@ -166,7 +166,7 @@ int InstructionsPainter::TextBlock(const std::string& text, Vector2 at, float si
     size_t end = text.find(' ', i);
     if (end == std::string::npos) end = text.size();
     const std::string word = text.substr(i, end - i);
-    const std::string joined = line.empty() ? word : line + " " + word;
+    const std::string joined = line.empty() ? word : (line + ' ').append(word);
     if (!line.empty() && TextWidth(joined, size, style) > maxWidth) {
       flush();
       line = word;

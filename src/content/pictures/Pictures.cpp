@@ -44,6 +44,7 @@ void Roundel(Canvas2D& c) {
 void Bolt(Canvas2D& c) {
   std::vector<Vector2> bolt{{0.58f, 0.96f}, {0.2f, 0.45f}, {0.46f, 0.45f}, {0.36f, 0.04f}, {0.8f, 0.58f}, {0.54f, 0.58f}};
   std::vector<Vector2> outline;
+  outline.reserve(bolt.size());
   for (auto p : bolt) outline.push_back(Vector2(0.5f) + (p - Vector2(0.5f)) * 1.08f);
   c.Polygon(outline, kInk);
   c.Polygon(bolt, kGold);
@@ -64,6 +65,7 @@ void Wings(Canvas2D& c) {
 void Crown(Canvas2D& c) {
   std::vector<Vector2> crown{{0.12f, 0.22f}, {0.88f, 0.22f}, {0.92f, 0.72f}, {0.7f, 0.48f}, {0.5f, 0.82f}, {0.3f, 0.48f}, {0.08f, 0.72f}};
   std::vector<Vector2> outline;
+  outline.reserve(crown.size());
   for (auto p : crown) outline.push_back(Vector2(0.5f) + (p - Vector2(0.5f)) * 1.1f);
   c.Polygon(outline, kInk);
   c.Polygon(crown, kGold);

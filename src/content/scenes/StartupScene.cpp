@@ -98,7 +98,7 @@ std::shared_ptr<Texture> MakeGlow() {
       const float v = (static_cast<float>(y) + 0.5f) / kH * 2.0f - 1.0f;
       const float r = std::sqrt(u * u + v * v * 1.6f);
       const float a = std::pow(std::max(0.0f, 1.0f - r), 1.6f);
-      uint8_t* p = &px[static_cast<size_t>((y * kW + x) * 4)];
+      uint8_t* p = &px[(static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4];
       p[0] = p[1] = p[2] = 255;
       p[3] = static_cast<uint8_t>(255.0f * a);
     }

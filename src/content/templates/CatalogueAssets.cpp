@@ -64,7 +64,7 @@ void RegisterCatalogueAssets() {
     AssetRegistry<Mesh>::RegisterFactory("mesh/" + key, [key, style] { return MeshFromData(BuildPlaneModel(style), "mesh/" + key); });
     for (const char* pattern : kPatterns) {
       std::string pat = pattern;
-      AssetRegistry<Material>::RegisterFactory("paint/" + key + "_" + pat, [pat] { return PaintMaterial(pat); });
+      AssetRegistry<Material>::RegisterFactory(("paint/" + key + '_').append(pat), [pat] { return PaintMaterial(pat); });
     }
     // Templates may be replaced by fuller ones; registering again keeps the same handle.
     if (!Template::Find("plane/" + key)) Template::Register("plane/" + key, [key] { return BuildPlaneVisual(key); });

@@ -31,6 +31,8 @@ void Put32(uint8_t* p, uint32_t v) {
   Put16(p, v);
   Put16(p + 2, v >> 16);
 }
+// A chunk's four-letter ID: four bytes, no terminator.
+void PutTag(uint8_t* p, const char (&tag)[5]) { std::copy_n(tag, 4, p); }
 
 std::string ChunkName(const uint8_t* id) {
   std::string s;
@@ -52,10 +54,10 @@ std::vector<uint8_t> Header(int channels, int frequency, WavFormat format, uint6
   const auto dataBytes = static_cast<uint32_t>(frames * blockAlign);
   std::vector<uint8_t> h(HeaderSize(format));
   uint8_t* p = h.data();
-  std::memcpy(p, "RIFF", 4);
+  PutTag(p, "RIFF");
   Put32(p + 4, static_cast<uint32_t>(h.size() - 8 + dataBytes));
-  std::memcpy(p + 8, "WAVE", 4);
-  std::memcpy(p + 12, "fmt ", 4);
+  PutTag(p + 8, "WAVE");
+  PutTag(p + 12, "fmt ");
   const uint32_t fmtSize = format == WavFormat::Pcm16 ? 16 : 18;
   Put32(p + 16, fmtSize);
   Put16(p + 20, format == WavFormat::Pcm16 ? kTagPcm : kTagFloat);
@@ -67,12 +69,12 @@ std::vector<uint8_t> Header(int channels, int frequency, WavFormat format, uint6
   p += 20 + fmtSize;
   if (format == WavFormat::Float32) {
     Put16(p - 2, 0);  // cbSize: no extension
-    std::memcpy(p, "fact", 4);
+    PutTag(p, "fact");
     Put32(p + 4, 4);
     Put32(p + 8, static_cast<uint32_t>(frames));
     p += 12;
   }
-  std::memcpy(p, "data", 4);
+  PutTag(p, "data");
   Put32(p + 4, dataBytes);
   return h;
 }
@@ -195,7 +197,7 @@ bool WriteWav(const std::string& path, const AudioClip& clip, WavFormat format, 
   for (int frame = 0; frame < clip.samples(); frame += perChunk) {
     const int n = std::min(perChunk, clip.samples() - frame);
     for (int f = 0; f < n; ++f)
-      for (int c = 0; c < clip.channels(); ++c) chunk[static_cast<size_t>(f * clip.channels() + c)] = clip.Sample(frame + f, c);
+      for (int c = 0; c < clip.channels(); ++c) chunk[static_cast<size_t>(f) * static_cast<size_t>(clip.channels()) + static_cast<size_t>(c)] = clip.Sample(frame + f, c);
     writer.Write(chunk.data(), static_cast<size_t>(n));
   }
   return writer.Close(error);

@@ -50,7 +50,8 @@ std::vector<std::string> SceneManager::Names() {
   for (const auto& [name, entry] : Registry()) byIndex.emplace_back(entry.buildIndex, name);
   std::sort(byIndex.begin(), byIndex.end());
   std::vector<std::string> out;
-  for (auto& p : byIndex) out.push_back(p.second);
+  out.reserve(byIndex.size());
+  for (auto& p : byIndex) out.push_back(std::move(p.second));
   return out;
 }
 

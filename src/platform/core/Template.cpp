@@ -14,7 +14,7 @@ std::map<std::string, std::unique_ptr<Template>, std::less<>>& Registry() {
 }
 }  // namespace
 
-const Template* Template::Register(std::string name, Builder builder) {
+const Template* Template::Register(const std::string& name, Builder builder) {
   auto& slot = Registry()[name];
   if (slot) {
     slot->builder_ = std::move(builder);

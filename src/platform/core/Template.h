@@ -18,7 +18,7 @@ class Template {
   using Builder = std::function<GameObject*()>;
 
   // Registers (or replaces) a template and returns its lasting handle.
-  static const Template* Register(std::string name, Builder builder);
+  static const Template* Register(const std::string& name, Builder builder);
   static const Template* Find(std::string_view name);
 
   const std::string& name() const { return name_; }

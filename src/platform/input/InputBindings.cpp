@@ -103,7 +103,7 @@ struct Reader {
     if (!fields.is_object()) return Fail(base, "must be an object");
     a.name = name;
     for (const auto& [field, v] : fields.items()) {
-      const std::string key = base + "." + field;
+      const std::string key = (base + '.').append(field);
       bool ok = true;
       if (field == "positive") {
         ok = Keys(v, key, a.positive);
@@ -143,7 +143,7 @@ struct Reader {
     if (!fields.is_object()) return Fail(base, "must be an object");
     b.name = name;
     for (const auto& [field, v] : fields.items()) {
-      const std::string key = base + "." + field;
+      const std::string key = (base + '.').append(field);
       if (field == "keys") {
         if (!Keys(v, key, b.keys)) return false;
       } else if (field == "mouse") {

@@ -54,7 +54,7 @@ std::string InputRecorder::Script() const {
 
 void InputRecorder::Poll(InputState& state) {
   const double t = Time::timeAsDouble;
-  auto add = [&](const char* type, json fields) {
+  auto add = [&](const char* type, const json& fields) {
     json e = {{"t", t}, {"type", type}};
     e.update(fields);
     events_.push_back(e.dump());

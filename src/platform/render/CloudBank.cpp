@@ -61,7 +61,7 @@ std::shared_ptr<Material> CloudPuffMaterial() {
       float edge = Noise::SmoothStep(0.5f, 0.42f, std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f)));
       float a = Noise::SmoothStep(0.0f, 0.45f, density) * edge;
       float shade = 0.86f + 0.14f * Noise::SmoothStep(0.25f, 0.7f, v);  // rows run bottom to top
-      uint8_t* p = &px[static_cast<size_t>((y * kSize + x) * 4)];
+      uint8_t* p = &px[(static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 4];
       p[0] = static_cast<uint8_t>(255.0f * shade * 0.98f);
       p[1] = static_cast<uint8_t>(255.0f * shade * 0.99f);
       p[2] = static_cast<uint8_t>(255.0f * shade);
