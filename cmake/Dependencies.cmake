@@ -8,6 +8,7 @@ find_package(OpenXR CONFIG REQUIRED)
 find_package(X11 REQUIRED)  # the headset binds to a GLX context through Xlib
 find_package(GTest CONFIG REQUIRED)
 find_package(benchmark CONFIG REQUIRED)
+find_package(CLI11 CONFIG REQUIRED)  # the command line, header-only
 # Debian's BulletConfig.cmake yields relative paths; CMake's own module gives absolute ones.
 find_package(Bullet REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)

@@ -1,10 +1,12 @@
+// The game's command line: one table of options read by CLI11, then the checks between options.
+// To add an option: a field in CommandLine and one row in Options().
 #include "contrail/CommandLine.h"
 
+#include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <functional>
-#include <map>
 
 namespace {
 bool ParseDouble(const std::string& s, double& out) {
@@ -53,233 +55,223 @@ bool SameFile(const std::string& a, const std::string& b) {
   return !ea && !eb && pa == pb;
 }
 
-struct Option {
-  bool takesValue;
-  std::function<bool(CommandLine&, const std::string&, std::string&)> apply;
+// Stores one option's value; returns why the value was refused, or nothing.
+using Apply = std::function<std::string(CommandLine&, const std::string&)>;
+
+struct OptionRow {
+  const char* names;     // "--fps", or "-h,--help" with a short alias
+  const char* value;     // what the value is in --help ("N"); nullptr: a switch that takes none
+  const char* group;     // heading the option is listed under in --help
+  const char* help;      // one line for --help
+  Apply apply;           // for options with a value
+  bool CommandLine::*on = nullptr;  // for switches
 };
 
-bool IntRange(const std::string& v, long long lo, long long hi, int& out) {
-  long long n = 0;
-  if (!ParseInt(v, n) || n < lo || n > hi) return false;
-  out = static_cast<int>(n);
-  return true;
+OptionRow Switch(const char* names, const char* group, bool CommandLine::*on, const char* help) {
+  return {names, nullptr, group, help, nullptr, on};
 }
 
-bool IntOption(const std::string& v, long long lo, long long hi, std::optional<int>& out, const char* what,
-               std::string& error) {
-  int n = 0;
-  if (IntRange(v, lo, hi, n)) {
-    out = n;
-    return true;
+OptionRow Valued(const char* name, const char* value, const char* group, const char* help, Apply apply) {
+  return {name, value, group, help, std::move(apply)};
+}
+
+// A name or path; an empty one is refused with `refusal`.
+Apply Text(std::string CommandLine::*field, std::string refusal) {
+  return [field, refusal](CommandLine& c, const std::string& v) { return (c.*field = v).empty() ? refusal : ""; };
+}
+
+// A whole number in [lo, hi]; a value outside it is refused as "<refusal> (got '<value>')".
+template <class V = int, class Field>
+Apply Whole(Field CommandLine::*field, long long lo, long long hi, std::string refusal) {
+  return [field, lo, hi, refusal](CommandLine& c, const std::string& v) -> std::string {
+    long long n = 0;
+    if (!ParseInt(v, n) || n < lo || n > hi) return refusal + " (got '" + v + "')";
+    c.*field = static_cast<V>(n);
+    return "";
+  };
+}
+
+Apply Times(std::vector<double> CommandLine::*field, std::string refusal) {
+  return [field, refusal](CommandLine& c, const std::string& v) -> std::string {
+    return ParseTimes(v, c.*field) ? "" : refusal + " (got '" + v + "')";
+  };
+}
+
+const char* const kRun = "Run";
+const char* const kOutput = "Output";
+const char* const kWindow = "Window and devices";
+const char* const kMatch = "Battle and race (as the menus start them; unset choices come from the stored set-up)";
+
+const std::vector<OptionRow>& Options() {
+  static const std::vector<OptionRow> rows = {
+      Switch("-h,--help", kRun, &CommandLine::help, "print this help and quit"),
+      Switch("--headless", kRun, &CommandLine::headless, "no window or sound; frames stepped at a fixed duration"),
+      Valued("--scene", "NAME", kRun, "start in this scene", Text(&CommandLine::scene, "--scene needs a scene name")),
+      Valued("--seconds", "S", kRun, "run S seconds of game time, then quit",
+             [](CommandLine& c, const std::string& v) -> std::string {
+               if (ParseDouble(v, c.seconds) && c.seconds >= 0) return "";
+               return "--seconds needs a number of seconds, 0 or more (got '" + v + "')";
+             }),
+      Valued("--seed", "N", kRun, "seed the random numbers (0 to 4294967295)",
+             Whole<uint32_t>(&CommandLine::seed, 0, 0xffffffffLL, "--seed needs a whole number from 0 to 4294967295")),
+      Valued("--fps", "N", kRun, "headless frame rate, 1 to 1000 (default 60)",
+             Whole(&CommandLine::fps, 1, 1000, "--fps needs a whole number from 1 to 1000")),
+      Valued("--input", "FILE", kRun, "play a JSON script of timed input events",
+             Text(&CommandLine::inputFile, "--input needs a value")),
+      Valued("--data-dir", "DIR", kRun, "where stored preferences live (default: the per-user data folder)",
+             Text(&CommandLine::dataDir, "--data-dir needs a value")),
+      Valued("--date", "YYYY-MM-DD", kRun, "take this day as the device's local date",
+             [](CommandLine& c, const std::string& v) -> std::string {
+               Application::CalendarDate d;
+               if (!ParseDate(v, d)) return "--date needs a calendar day as YYYY-MM-DD (got '" + v + "')";
+               c.date = d;
+               return "";
+             }),
+
+      Valued("--record-input", "FILE", kOutput, "write this run's input to FILE as such a script",
+             Text(&CommandLine::recordInputFile, "--record-input needs a value")),
+      Valued("--snapshot-at", "T1,T2,..", kOutput, "write a JSON snapshot at these game times",
+             Times(&CommandLine::snapshotAt, "--snapshot-at needs times in seconds separated by commas")),
+      Valued("--snapshot", "FILE", kOutput, "... to this file, one line per time",
+             Text(&CommandLine::snapshotFile, "--snapshot needs a value")),
+      Valued("--screenshot-at", "T1,T2,..", kOutput, "write PNGs of the frame at these game times",
+             Times(&CommandLine::screenshotAt, "--screenshot-at needs times in seconds separated by commas")),
+      Valued("--screenshot", "PREFIX", kOutput, "... named PREFIX_<time>.png",
+             Text(&CommandLine::screenshotPrefix, "--screenshot needs a value")),
+      Valued("--audio-out", "FILE.wav", kOutput, "record the sound of the run (48 kHz stereo) instead of playing it",
+             Text(&CommandLine::audioOut, "--audio-out needs a value")),
+
+      Switch("--offscreen", kWindow, &CommandLine::offscreen, "render without a window"),
+      Valued("--width", "W", kWindow, "window width in pixels, 64 to 16384 (default 1280)",
+             Whole(&CommandLine::width, 64, 16384, "--width needs a whole number of pixels from 64 to 16384")),
+      Valued("--height", "H", kWindow, "window height in pixels, 64 to 16384 (default 720)",
+             Whole(&CommandLine::height, 64, 16384, "--height needs a whole number of pixels from 64 to 16384")),
+      Switch("--fullscreen", kWindow, &CommandLine::fullscreen, "start in fullscreen (F11 or Alt+Enter toggles)"),
+      Valued("--headset", "KIND", kWindow,
+             "none, sim (simulated, the mouse turns the head) or openxr; default openxr in a window, none headless",
+             [](CommandLine& c, const std::string& v) -> std::string {
+               c.headset = v;
+               if (v == "none" || v == "sim" || v == "openxr") return "";
+               return "--headset needs none, sim or openxr (got '" + v + "')";
+             }),
+
+      Valued("--battle", "LEVEL", kMatch, "start the battle in this arena (altitude, island)",
+             Text(&CommandLine::battle, "--battle needs an arena scene name")),
+      Valued("--allies", "N", kMatch, "the player's side, the player included (1 to 4)",
+             Whole(&CommandLine::allies, 1, 4, "--allies needs a side size from 1 to 4")),
+      Valued("--enemies", "N", kMatch, "the enemy side (1 to 4)",
+             Whole(&CommandLine::enemies, 1, 4, "--enemies needs a side size from 1 to 4")),
+      Valued("--goals", "N", kMatch, "kills a side needs to win (1 to 1000)",
+             Whole(&CommandLine::goals, 1, 1000, "--goals needs a number of kills from 1 to 1000")),
+      Valued("--plane", "I", kMatch, "the player's plane, by catalogue index",
+             Whole(&CommandLine::plane, 0, 1000, "--plane needs a catalogue plane index, 0 or more")),
+      Valued("--ally-team", "I", kMatch, "the player's team, by catalogue index",
+             Whole(&CommandLine::allyTeam, 0, 1000, "--ally-team needs a catalogue team index, 0 or more")),
+      Valued("--enemy-team", "I", kMatch, "the enemy team, by catalogue index",
+             Whole(&CommandLine::enemyTeam, 0, 1000, "--enemy-team needs a catalogue team index, 0 or more")),
+      Valued("--race", "TRACK", kMatch, "start the race on this track: 0, 1, 2 or Race_0 .. Race_2",
+             [](CommandLine& c, const std::string& v) {
+               // The track number or its scene name.
+               const std::string n = v.rfind("Race_", 0) == 0 ? v.substr(5) : v;
+               return Whole(&CommandLine::race, 0, 2, "--race needs a track: 0, 1, 2 or Race_0, Race_1, Race_2")(c, n);
+             }),
+  };
+  return rows;
+}
+
+// Every row as a CLI11 option writing into `cl`. Options are applied in the order given, so
+// the first bad one is the one reported and a repeated option keeps its last value.
+void AddOptions(CLI::App& app, CommandLine& cl) {
+  app.set_help_flag();  // --help is a row of its own: the caller decides what to print
+  app.allow_extras();   // unknown words are reported in our own words below
+  app.get_formatter()->column_width(28);
+  for (const OptionRow& row : Options()) {
+    CLI::Option* option = nullptr;
+    if (row.on) {
+      option = app.add_flag_function(row.names, [&cl, on = row.on](int64_t) { cl.*on = true; }, row.help);
+      option->disable_flag_override();
+    } else {
+      option = app.add_option(
+          row.names,
+          [&cl, apply = row.apply](const CLI::results_t& values) {
+            if (std::string why = apply(cl, values.back()); !why.empty()) throw CLI::ValidationError(why);
+            return true;
+          },
+          row.help);
+      option->type_name(row.value);
+    }
+    option->group(row.group)->trigger_on_parse()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   }
-  error = std::string(what) + " (got '" + v + "')";
+}
+
+bool IsSwitch(const std::string& name) {
+  for (const OptionRow& row : Options())
+    if (row.on && ("," + std::string(row.names) + ",").find("," + name + ",") != std::string::npos) return true;
   return false;
 }
 
-const std::map<std::string, Option>& Options() {
-  static const std::map<std::string, Option> options = {
-      {"--headless", {false, [](CommandLine& c, const std::string&, std::string&) { return c.headless = true; }}},
-      {"--offscreen", {false, [](CommandLine& c, const std::string&, std::string&) { return c.offscreen = true; }}},
-      {"--fullscreen", {false, [](CommandLine& c, const std::string&, std::string&) { return c.fullscreen = true; }}},
-      {"--help", {false, [](CommandLine& c, const std::string&, std::string&) { return c.help = true; }}},
-      {"--scene", {true, [](CommandLine& c, const std::string& v, std::string& e) {
-                     c.scene = v;
-                     if (v.empty()) e = "--scene needs a scene name";
-                     return !v.empty();
-                   }}},
-      {"--seconds", {true, [](CommandLine& c, const std::string& v, std::string& e) {
-                       if (ParseDouble(v, c.seconds) && c.seconds >= 0) return true;
-                       e = "--seconds needs a number of seconds, 0 or more (got '" + v + "')";
-                       return false;
-                     }}},
-      {"--seed", {true, [](CommandLine& c, const std::string& v, std::string& e) {
-                    long long n = 0;
-                    if (ParseInt(v, n) && n >= 0 && n <= 0xffffffffLL) {
-                      c.seed = static_cast<uint32_t>(n);
-                      return true;
-                    }
-                    e = "--seed needs a whole number from 0 to 4294967295 (got '" + v + "')";
-                    return false;
-                  }}},
-      {"--audio-out", {true, [](CommandLine& c, const std::string& v, std::string&) { return !(c.audioOut = v).empty(); }}},
-      {"--input", {true, [](CommandLine& c, const std::string& v, std::string&) { return !(c.inputFile = v).empty(); }}},
-      {"--record-input", {true, [](CommandLine& c, const std::string& v, std::string&) {
-                            return !(c.recordInputFile = v).empty();
-                          }}},
-      {"--data-dir", {true, [](CommandLine& c, const std::string& v, std::string&) { return !(c.dataDir = v).empty(); }}},
-      {"--snapshot", {true, [](CommandLine& c, const std::string& v, std::string&) { return !(c.snapshotFile = v).empty(); }}},
-      {"--snapshot-at", {true, [](CommandLine& c, const std::string& v, std::string& e) {
-                           if (ParseTimes(v, c.snapshotAt)) return true;
-                           e = "--snapshot-at needs times in seconds separated by commas (got '" + v + "')";
-                           return false;
-                         }}},
-      {"--screenshot", {true, [](CommandLine& c, const std::string& v, std::string&) {
-                          return !(c.screenshotPrefix = v).empty();
-                        }}},
-      {"--screenshot-at", {true, [](CommandLine& c, const std::string& v, std::string& e) {
-                             if (ParseTimes(v, c.screenshotAt)) return true;
-                             e = "--screenshot-at needs times in seconds separated by commas (got '" + v + "')";
-                             return false;
-                           }}},
-      {"--headset", {true, [](CommandLine& c, const std::string& v, std::string& e) {
-                       c.headset = v;
-                       if (v == "none" || v == "sim" || v == "openxr") return true;
-                       e = "--headset needs none, sim or openxr (got '" + v + "')";
-                       return false;
-                     }}},
-      {"--date", {true, [](CommandLine& c, const std::string& v, std::string& e) {
-                    Application::CalendarDate d;
-                    if (ParseDate(v, d)) {
-                      c.date = d;
-                      return true;
-                    }
-                    e = "--date needs a calendar day as YYYY-MM-DD (got '" + v + "')";
-                    return false;
-                  }}},
-      {"--battle", {true, [](CommandLine& c, const std::string& v, std::string& e) {
-                      c.battle = v;
-                      if (v.empty()) e = "--battle needs an arena scene name";
-                      return !v.empty();
-                    }}},
-      {"--allies", {true, [](CommandLine& c, const std::string& v, std::string& e) {
-                      return IntOption(v, 1, 4, c.allies, "--allies needs a side size from 1 to 4", e);
-                    }}},
-      {"--enemies", {true, [](CommandLine& c, const std::string& v, std::string& e) {
-                       return IntOption(v, 1, 4, c.enemies, "--enemies needs a side size from 1 to 4", e);
-                     }}},
-      {"--goals", {true, [](CommandLine& c, const std::string& v, std::string& e) {
-                     return IntOption(v, 1, 1000, c.goals, "--goals needs a number of kills from 1 to 1000", e);
-                   }}},
-      {"--plane", {true, [](CommandLine& c, const std::string& v, std::string& e) {
-                     return IntOption(v, 0, 1000, c.plane, "--plane needs a catalogue plane index, 0 or more", e);
-                   }}},
-      {"--ally-team", {true, [](CommandLine& c, const std::string& v, std::string& e) {
-                         return IntOption(v, 0, 1000, c.allyTeam, "--ally-team needs a catalogue team index, 0 or more", e);
-                       }}},
-      {"--enemy-team", {true, [](CommandLine& c, const std::string& v, std::string& e) {
-                          return IntOption(v, 0, 1000, c.enemyTeam, "--enemy-team needs a catalogue team index, 0 or more",
-                                           e);
-                        }}},
-      {"--race", {true, [](CommandLine& c, const std::string& v, std::string& e) {
-                    // The track number or its scene name.
-                    const std::string n = v.rfind("Race_", 0) == 0 ? v.substr(5) : v;
-                    return IntOption(n, 0, 2, c.race, "--race needs a track: 0, 1, 2 or Race_0, Race_1, Race_2", e);
-                  }}},
-      {"--fps", {true, [](CommandLine& c, const std::string& v, std::string& e) {
-                   if (IntRange(v, 1, 1000, c.fps)) return true;
-                   e = "--fps needs a whole number from 1 to 1000 (got '" + v + "')";
-                   return false;
-                 }}},
-      {"--width", {true, [](CommandLine& c, const std::string& v, std::string& e) {
-                     if (IntRange(v, 64, 16384, c.width)) return true;
-                     e = "--width needs a whole number of pixels from 64 to 16384 (got '" + v + "')";
-                     return false;
-                   }}},
-      {"--height", {true, [](CommandLine& c, const std::string& v, std::string& e) {
-                      if (IntRange(v, 64, 16384, c.height)) return true;
-                      e = "--height needs a whole number of pixels from 64 to 16384 (got '" + v + "')";
-                      return false;
-                    }}},
-  };
-  return options;
+// CLI11 refuses a switch given a value other than "true", and an option whose value is
+// missing. An option with a value takes the next word whatever it is, so a value can only be
+// missing after the last word.
+std::string MismatchError(const std::vector<std::string>& args) {
+  for (const std::string& word : args) {
+    const size_t equals = word.find('=');
+    if (equals != std::string::npos && IsSwitch(word.substr(0, equals)))
+      return word.substr(0, equals) + " takes no value (got '" + word + "')";
+  }
+  const std::string& last = args.back();
+  return last.substr(0, last.find('=')) + " needs a value";
+}
+
+// The rules between options, once each has its value.
+std::string CrossCheck(const CommandLine& cl) {
+  if (!cl.snapshotAt.empty() && cl.snapshotFile.empty()) return "--snapshot-at needs --snapshot FILE";
+  if (cl.snapshotAt.empty() && !cl.snapshotFile.empty()) return "--snapshot needs --snapshot-at T1,T2,...";
+  if (!cl.screenshotAt.empty() && cl.screenshotPrefix.empty()) return "--screenshot-at needs --screenshot FILE_PREFIX";
+  if (cl.screenshotAt.empty() && !cl.screenshotPrefix.empty()) return "--screenshot needs --screenshot-at T1,T2,...";
+  if (!cl.recordInputFile.empty() && SameFile(cl.recordInputFile, cl.inputFile))
+    return "--record-input would overwrite the --input file '" + cl.inputFile + "'";
+  const bool battleOptions = cl.allies || cl.enemies || cl.goals || cl.plane || cl.allyTeam || cl.enemyTeam;
+  if (battleOptions && cl.battle.empty())
+    return "--allies, --enemies, --goals, --plane, --ally-team and --enemy-team need --battle LEVEL";
+  if (cl.race && (!cl.battle.empty() || !cl.scene.empty()))
+    return "--race starts from the start-up scene: it does not go with --battle or --scene";
+  if (!cl.battle.empty() && !cl.scene.empty())
+    return "--battle starts from the start-up scene: it does not go with --scene";
+  if (cl.headless && cl.offscreen) return "--headless and --offscreen do not go together: headless runs draw nothing";
+  if (cl.headless && !cl.screenshotAt.empty()) return "--headless runs draw nothing: use --offscreen for screenshots";
+  return "";
 }
 }  // namespace
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
   CommandLine cl;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& name = args[i];
-    auto it = Options().find(name);
-    if (it == Options().end()) {
-      error = "unknown option '" + name + "' (see --help)";
-      return std::nullopt;
-    }
-    std::string value;
-    if (it->second.takesValue) {
-      if (i + 1 >= args.size()) {
-        error = name + " needs a value";
-        return std::nullopt;
-      }
-      value = args[++i];
-    }
-    std::string why;
-    if (!it->second.apply(cl, value, why)) {
-      error = why.empty() ? name + " needs a value" : why;
-      return std::nullopt;
-    }
-  }
-  if (!cl.snapshotAt.empty() && cl.snapshotFile.empty()) {
-    error = "--snapshot-at needs --snapshot FILE";
+  CLI::App app("Contrail, an arcade flying game", "contrail");
+  AddOptions(app, cl);
+  try {
+    // CLI11 takes the words last first.
+    app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
+  } catch (const CLI::ArgumentMismatch&) {
+    error = MismatchError(args);
+    return std::nullopt;
+  } catch (const CLI::ParseError& e) {
+    error = e.what();
     return std::nullopt;
   }
-  if (cl.snapshotAt.empty() && !cl.snapshotFile.empty()) {
-    error = "--snapshot needs --snapshot-at T1,T2,...";
+  if (const auto extra = app.remaining(); !extra.empty()) {
+    error = "unknown option '" + extra.front() + "' (see --help)";
     return std::nullopt;
   }
-  if (!cl.screenshotAt.empty() && cl.screenshotPrefix.empty()) {
-    error = "--screenshot-at needs --screenshot FILE_PREFIX";
-    return std::nullopt;
-  }
-  if (cl.screenshotAt.empty() && !cl.screenshotPrefix.empty()) {
-    error = "--screenshot needs --screenshot-at T1,T2,...";
-    return std::nullopt;
-  }
-  if (!cl.recordInputFile.empty() && SameFile(cl.recordInputFile, cl.inputFile)) {
-    error = "--record-input would overwrite the --input file '" + cl.inputFile + "'";
-    return std::nullopt;
-  }
-  const bool battleOptions = cl.allies || cl.enemies || cl.goals || cl.plane || cl.allyTeam || cl.enemyTeam;
-  if (battleOptions && cl.battle.empty()) {
-    error = "--allies, --enemies, --goals, --plane, --ally-team and --enemy-team need --battle LEVEL";
-    return std::nullopt;
-  }
-  if (cl.race && (!cl.battle.empty() || !cl.scene.empty())) {
-    error = "--race starts from the start-up scene: it does not go with --battle or --scene";
-    return std::nullopt;
-  }
-  if (!cl.battle.empty() && !cl.scene.empty()) {
-    error = "--battle starts from the start-up scene: it does not go with --scene";
-    return std::nullopt;
-  }
-  if (cl.headless && cl.offscreen) {
-    error = "--headless and --offscreen do not go together: headless runs draw nothing";
-    return std::nullopt;
-  }
-  if (cl.headless && !cl.screenshotAt.empty()) {
-    error = "--headless runs draw nothing: use --offscreen for screenshots";
+  if (std::string why = CrossCheck(cl); !why.empty()) {
+    error = why;
     return std::nullopt;
   }
   return cl;
 }
 
 std::string CommandLineHelp() {
-  return "usage: contrail [options]\n"
-         "  --headless            no window or sound; frames stepped at a fixed duration\n"
-         "  --scene NAME          start in this scene\n"
-         "  --seconds S           run S seconds of game time, then quit\n"
-         "  --seed N              seed the random numbers\n"
-         "  --input FILE          play a JSON script of timed input events\n"
-         "  --record-input FILE   write this run's input to FILE as such a script\n"
-         "  --data-dir DIR        where stored preferences live (default: the per-user data folder)\n"
-         "  --snapshot-at T1,...  write a JSON snapshot at these game times\n"
-         "  --snapshot FILE       ... to this file, one line per time\n"
-         "  --fps N               headless frame rate (default 60)\n"
-         "  --date YYYY-MM-DD     take this day as the device's local date\n"
-         "  --offscreen           render without a window\n"
-         "  --screenshot-at T1,.. write PNGs of the frame at these game times\n"
-         "  --screenshot PREFIX   ... named PREFIX_<time>.png\n"
-         "  --width W --height H  window size\n"
-         "  --fullscreen          start in fullscreen (F11 or Alt+Enter toggles)\n"
-         "  --audio-out FILE.wav  record the sound of the run (48 kHz stereo) instead of playing it\n"
-         "  --headset KIND        none, sim (simulated, mouse turns the head) or openxr;\n"
-         "                        default openxr in a window, none when headless\n"
-         "  --battle LEVEL        start the battle in arena LEVEL (altitude, island) as the menus do;\n"
-         "                        unset choices come from the stored battle set-up:\n"
-         "    --allies N          the player's side, the player included (1..4)\n"
-         "    --enemies N         the enemy side (1..4)\n"
-         "    --goals N           kills a side needs to win\n"
-         "    --plane I           the player's plane, by catalogue index\n"
-         "    --ally-team I       the player's team, by catalogue index\n"
-         "    --enemy-team I      the enemy team, by catalogue index\n"
-         "  --race TRACK          start the race on track TRACK (0, 1, 2 or Race_0 .. Race_2) as the menus do\n";
+  CommandLine unused;
+  CLI::App app("Contrail, an arcade flying game", "contrail");
+  AddOptions(app, unused);
+  return app.help();
 }

@@ -39,6 +39,7 @@ void PlayerController::Start() {
   if (weapon) weapon->AttachButtons();
   // The skill starts unearned: its button waits until the kills have charged it.
   HideSkillButton();
+  if (HudUI* hud = HudUI::instance) hud->PlayerReady();
 }
 
 void PlayerController::UpdateGameplayMode(GameplayMode newMode) { vrWeaponHandling = newMode == Mode::vr; }

@@ -76,6 +76,7 @@ void RadarSystem::OnGUI() {
   const float yaw = transform().eulerAngles().y;
   if (MapRotation) GUIUtility::RotateAroundPivot(-yaw, c);
   RefreshBlips();
+  if (NavBack) GUI::DrawTexture(Rect(inposition.x, inposition.y, Size, Size), NavBack.get());
   for (size_t i = 0; i < EnemyTag.size(); ++i) {
     // The live, active, non-prototype ones with this tag, in creation order.
     tagged_.clear();

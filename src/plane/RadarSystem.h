@@ -24,6 +24,7 @@ class RadarSystem : public Behaviour {
   std::vector<std::string> EnemyTag;                 // the tags shown
   std::shared_ptr<Texture> NavCompass;  // drawn at the centre at its own size
   std::shared_ptr<Texture> NavBG;       // the radar face
+  std::shared_ptr<Texture> NavBack;     // optional, under the icons: keeps clouds and sky from showing through
   Vector2 PositionOffset{0, 0};
   float Scale = 1;  // 0 or less is taken as 1
   RadarAlignment PositionAlignment = RadarAlignment::None;

@@ -53,7 +53,7 @@ void ThreeDIndicator::UpdateIndicator(float amount, bool isPrimary) {
 
 void ThreeDIndicator::SetIndicator(bool enemy) {
   if (enemy) return;
-  baseColor = lockColor = Color{0, 1, 0, 1};
+  baseColor = lockColor = SideColours::kAlly;
   UpdateIndicator(0, true);
   UpdateIndicator(0, false);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "plane/SideColours.h"
 #include "platform/math/Maths.h"
 
 class Camera;
@@ -24,8 +25,8 @@ class ThreeDIndicator : public Behaviour {
   Indicator primaryWeapon;
   Transform* billboardTransform = nullptr;  // authored: the part turned to the camera
   Vector2 targetRange{6, 10};               // ring size at lock 0 and at lock 1
-  Color baseColor{1, 0.92156863f, 0.015686275f, 1};  // while locking
-  Color lockColor{1, 0, 0, 1};                       // at full lock
+  Color baseColor = SideColours::kEnemyLocking;  // while locking
+  Color lockColor = SideColours::kEnemy;         // at full lock
 
   void Start() override;
   void FixedUpdate() override;

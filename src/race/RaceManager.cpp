@@ -8,6 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
 #include "race/Checkpoint.h"
+#include "race/RaceGhost.h"
 #include "race/RaceHudUI.h"
 #include "race/RacePauseMenu.h"
 #include "ui/HudUI.h"
@@ -29,6 +30,8 @@ void RaceManager::FirstTimeSetup() {
   if (RacePauseMenu* menu = racePauseMenu.get()) menu->UpdateScoreList(0);
   SetupPath();
   CheckpointGreenColor();
+  if (!ghost) ghost = GetComponent<RaceGhost>();
+  if (RaceGhost* g = ghost.get()) g->Load(GameManager::gm_instance ? GameManager::gm_instance->trackID : 0);
 }
 
 void RaceManager::SetupPath() {
@@ -49,6 +52,7 @@ void RaceManager::Reset() {
   wrongWayTimer = 0;
   wrongWay = false;
   if (RaceHudUI* hud = raceHud.get()) hud->Reset();
+  if (RaceGhost* g = ghost.get()) g->Reset();
   isHighScore = false;
   scorePosition = 0;
 }
@@ -57,7 +61,11 @@ void RaceManager::Update() {
   const GameManager* gm = GameManager::gm_instance;
   if (!gm || !gm->raceOn) return;
   timer += GameManager::globalDeltaTime;
-  if (const PlaneManager* racer = gm->racer.get()) UpdateWrongWay(racer->transform(), GameManager::globalDeltaTime);
+  const PlaneManager* racer = gm->racer.get();
+  if (!racer) return;
+  UpdateWrongWay(racer->transform(), GameManager::globalDeltaTime);
+  // The race is decided once its end has begun: the ghost has been stored and put away.
+  if (RaceGhost* g = ghost.get(); g && !ending_) g->Follow(timer, racer->transform());
 }
 
 float RaceManager::Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
@@ -103,6 +111,7 @@ void RaceManager::LapComplete() {
   ++lapsCompleted;
   lapTimes.push_back(lastTime);
   CheckpointGreenColor();
+  if (RaceGhost* g = ghost.get()) g->LapComplete(lastTime, bestTime == 0 || lastTime < bestTime);
   RaceHudUI* hud = raceHud.get();
   if (bestTime == 0) {
     bestTime = lastTime;
@@ -149,6 +158,7 @@ Routine RaceManager::ItsOver(float delay) {
   ending_ = true;
   if (bestTime != 0)
     if (RacePauseMenu* menu = racePauseMenu.get()) isHighScore = menu->CheckExistingScores(bestTime, scorePosition);
+  if (RaceGhost* g = ghost.get()) g->EndRace();
   co_await WaitForSeconds(delay);
   if (RaceHudUI* hud = raceHud.get()) hud->SetWrongWay(false, 0);
   if (RacePauseMenu* menu = racePauseMenu.get()) menu->ShowResults();

@@ -16,6 +16,7 @@ class Collider;
 class Material;
 class MeshRenderer;
 class RaceHudUI;
+class RaceGhost;
 class RacePauseMenu;
 class RaceSpeedScript;
 
@@ -44,6 +45,7 @@ class RaceManager : public Behaviour {
   std::vector<float> lapTimes;  // every lap of this race, in order
   Ref<RaceHudUI> raceHud;
   Ref<RacePauseMenu> racePauseMenu;
+  Ref<RaceGhost> ghost;  // the best lap's ghost; the track's own when not assigned
 
   // Flying away from the next ring this long brings up the wrong-way notice.
   static constexpr float kWrongWaySeconds = 2;

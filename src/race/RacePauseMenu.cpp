@@ -3,8 +3,6 @@
 #include "game/GameManager.h"
 #include "input/VR_ButtonDecorator.h"
 #include "plane/PlaneManager.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/math/Random.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/SecurePrefs.h"
@@ -82,23 +80,10 @@ void RacePauseMenu::CalculateRewards(bool, int rank) {
   StartCoroutine(LerpCurrency(item->text, 0, coins, nullptr, 0, 0, 0.1f, 0));
 }
 
-void RacePauseMenu::PlayAudio(bool victory) {
-  const auto& clips = victory ? victorySounds : defeatSounds;
-  if (clips.empty()) return;
-  HudUI* hud = HudUI::instance;
-  AudioSource* source = hud ? hud->hudAudio.get() : nullptr;
-  if (!source) return;
-  source->clip = clips[static_cast<size_t>(Random::Range(0, static_cast<int>(clips.size())))];
-  source->loop = false;
-  source->Play();
-}
-
 void RacePauseMenu::ResetMatch() {
   if (GameManager* gm = GameManager::gm_instance) gm->ResetRace();
   ResetScoreArt();
-  HideMenus();
-  SetHudAlpha(1);
-  FreePointer(false);
+  ResumeAfterRestart();
 }
 
 void RacePauseMenu::ResetScoreArt() {

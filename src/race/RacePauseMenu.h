@@ -4,14 +4,12 @@
 // earned; from there the player races again or leaves.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/math/Maths.h"
 #include "ui/PauseMenu.h"
 
-class AudioClip;
 class Image;
 class ParticleSystem;
 class RewardItem;
@@ -31,7 +29,6 @@ class RacePauseMenu : public PauseMenu {
   Color victoryColor{1, 1, 0, 1};
   Color defeatColor{1, 0, 0, 1};
   Ref<Text> fastestLapText;  // optional
-  std::vector<std::shared_ptr<AudioClip>> victorySounds, defeatSounds;  // may be empty
   std::vector<Scoreboard> scoreboard;    // five entries, [0] first place
   Ref<ParticleSystem> winningPlaceParticle;  // optional
   Color defColor{0.51f, 0.63f, 0.74f, 1};
@@ -53,7 +50,6 @@ class RacePauseMenu : public PauseMenu {
   // Coins for a result at `rank` (1..5, 0 when not placed) on `trackID`.
   static int RaceCoins(int trackID, int rank);
   void CalculateRewards(bool isVictory, int rank);
-  void PlayAudio(bool victory);
   void TryCacheStrings();
   // Enters the race's best lap into the stored top five; true when it took a place.
   bool CheckExistingScores(float finalBestTime, int& position);

@@ -6,6 +6,7 @@
 #include "platform/storage/SecurePrefs.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
+#include "race/RaceGhost.h"
 #include "race/RaceManager.h"
 #include "race/RacePauseMenu.h"
 #include "race/RacerController.h"
@@ -37,6 +38,14 @@ void FillRace(nlohmann::json& out) {
     out["coinsCollected"] = racer->coinsTaken;
     out["active"] = racer->Active;
     out["position"] = Snapshot::Vec(racer->transform().position());
+  }
+  if (const RaceGhost* ghost = track->ghost.get()) {
+    const GhostLap* shown = ghost->Shown();
+    const GameObject* plane = ghost->ghostPlane.get();
+    out["ghost"] = {{"shown", ghost->visible()},
+                    {"lapTime", Snapshot::Num(shown ? shown->lapTime : 0)},
+                    {"storedLapTime", Snapshot::Num(ghost->stored().lapTime)},
+                    {"position", Snapshot::Vec(plane ? plane->transform().position() : Vector3{0, 0, 0})}};
   }
   if (const RacePauseMenu* menu = track->racePauseMenu.get()) {
     const CanvasGroup* results = menu->CG_Results.get();

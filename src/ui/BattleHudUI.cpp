@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/tween/Tweens.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "ui/UiEffect.h"
 
@@ -15,6 +16,9 @@ void BattleHudUI::Awake() {
   }
   bhi_instance = this;
   HudUI::Awake();
+  // The arena is up a few frames before the planes: until the player's plane has filled in
+  // its weapons and stats the HUD would show the template's placeholders.
+  if (CanvasGroup* group = hudCanvas.get()) group->alpha = 0;
 }
 
 void BattleHudUI::OnDestroy() {

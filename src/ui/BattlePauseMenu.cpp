@@ -8,8 +8,6 @@
 #include "input/VR_ButtonDecorator.h"
 #include "plane/PlaneManager.h"
 #include "plane/PlayerStats.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/math/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Text.h"
@@ -143,23 +141,10 @@ void BattlePauseMenu::StopParticles() {
   if (ParticleSystem* p = defeatParticle.get()) p->Stop();
 }
 
-void BattlePauseMenu::PlayAudio(bool victory) {
-  const auto& clips = victory ? victorySounds : defeatSounds;
-  if (clips.empty()) return;
-  HudUI* hud = HudUI::instance;
-  AudioSource* source = hud ? hud->hudAudio.get() : nullptr;
-  if (!source) return;
-  source->clip = clips[static_cast<size_t>(Random::Range(0, static_cast<int>(clips.size())))];
-  source->loop = false;
-  source->Play();
-}
-
 void BattlePauseMenu::ResetMatch() {
   if (GameManager* gm = GameManager::gm_instance) gm->ResetBattle();
   StopParticles();
-  HideMenus();
-  SetHudAlpha(1);
-  FreePointer(false);
+  ResumeAfterRestart();
 }
 
 void BattlePauseMenu::CloseResults() {

@@ -3,13 +3,9 @@
 // and from there the player plays the same battle again or leaves.
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "platform/math/Maths.h"
 #include "ui/PauseMenu.h"
 
-class AudioClip;
 class ParticleSystem;
 class RewardItem;
 
@@ -20,7 +16,6 @@ class BattlePauseMenu : public PauseMenu {
   Color victoryColor{1, 1, 0, 1};
   Color defeatColor{1, 0, 0, 1};
   Ref<ParticleSystem> victoryParticle, defeatParticle;  // optional
-  std::vector<std::shared_ptr<AudioClip>> victorySounds, defeatSounds;  // may be empty
   Ref<GameObject> rewardsContainer;  // optional
   Ref<RewardItem> coinsItem, medalsItem;
   Ref<Text> finalScoreText;  // optional: the two sides' scores, the player's first
@@ -46,7 +41,6 @@ class BattlePauseMenu : public PauseMenu {
   static int Accuracy(int hits, int shots);
   void PlayParticles(bool victory);
   void StopParticles();
-  void PlayAudio(bool victory);
   void ResetMatch();
   void CloseResults();
 };

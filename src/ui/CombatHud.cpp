@@ -8,6 +8,7 @@
 #include "plane/ArenaBoundary.h"
 #include "plane/FlightSystem.h"
 #include "plane/PlaneManager.h"
+#include "plane/SideColours.h"
 #include "plane/TargetFinder.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Snapshot.h"
@@ -22,8 +23,9 @@
 
 namespace {
 const Color kReticle{1, 1, 1, 0.9f};
-const Color kEnemyMark{1.0f, 0.32f, 0.28f, 1};
-const Color kLockedMark{1.0f, 0.12f, 0.1f, 1};
+// As the target's own marker: yellow while a lock builds, red once locked.
+constexpr const Color& kEnemyMark = SideColours::kEnemyLocking;
+constexpr const Color& kLockedMark = SideColours::kEnemy;
 const Color kWarning{1.0f, 0.55f, 0.1f, 1};
 constexpr float kLeadRange = 1200;  // the lead marker shows for enemies nearer than this
 

@@ -135,6 +135,10 @@ void HudUI::ReadyButton(const WeaponButton& weapon, bool ready) {
   if (UiEffect* effect = weapon.readyParticle.get(); effect && !effect->isPlaying()) effect->Play();
 }
 
+void HudUI::PlayerReady() {
+  if (CanvasGroup* group = hudCanvas.get()) group->alpha = 1;
+}
+
 void HudUI::StartCountdown() { StartCoroutine(Countdown()); }
 
 void HudUI::PlayCountdownSound(const std::shared_ptr<AudioClip>& clip) {

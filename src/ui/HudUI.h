@@ -64,6 +64,8 @@ class HudUI : public Behaviour {
   void SetReloadAmount(const WeaponButton& weapon, float currentFillAmount);
   void ReadyButton(const WeaponButton& weapon, bool ready);
   void StartCountdown();
+  // The player's plane has written its weapons and stats: a HUD that waited for them shows.
+  void PlayerReady();
   void PlayCountdownSound(const std::shared_ptr<AudioClip>& clip);
 
   static constexpr float kCountdownTextScale = 0.12f;  // the size the countdown digit grows to

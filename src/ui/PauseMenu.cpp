@@ -4,8 +4,10 @@
 #include "game/GameManager.h"
 #include "game/OverlaySphere.h"
 #include "input/ToggleSpriteButton.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
+#include "platform/math/Random.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -104,6 +106,23 @@ void PauseMenu::SetHudAlpha(float alpha) {
 void PauseMenu::FreePointer(bool free) {
   Input::SetLockState(free ? CursorLockMode::None : CursorLockMode::Locked);
   Input::SetCursorVisible(free);
+}
+
+void PauseMenu::ResumeAfterRestart() {
+  HideMenus();
+  SetHudAlpha(1);
+  FreePointer(false);
+}
+
+void PauseMenu::PlayAudio(bool victory) {
+  const auto& clips = victory ? victorySounds : defeatSounds;
+  if (clips.empty()) return;
+  HudUI* hud = HudUI::instance;
+  AudioSource* source = hud ? hud->hudAudio.get() : nullptr;
+  if (!source) return;
+  source->clip = clips[static_cast<size_t>(Random::Range(0, static_cast<int>(clips.size())))];
+  source->loop = false;
+  source->Play();
 }
 
 void PauseMenu::PauseMatch() {

@@ -4,11 +4,15 @@
 // looks around. The pointer is free while a page is up and locked during play.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "game/GameplayMode.h"
 #include "game/ResultsPage.h"
 #include "ui/HudUI.h"
 #include "ui/UIManager.h"
 
+class AudioClip;
 class Canvas;
 class ToggleSpriteButton;
 
@@ -33,6 +37,7 @@ class PauseMenu : public UIManager, public MatchPauser, public ResultsPage {
   bool needsReParent = false;
   Vector3 cachedPosition{0, 0, 0};
   Quaternion cachedRotation{1, 0, 0, 0};
+  std::vector<std::shared_ptr<AudioClip>> victorySounds, defeatSounds;  // results jingles; may be empty
 
   void AddListeners() override;
   void OnDestroy() override;
@@ -55,8 +60,12 @@ class PauseMenu : public UIManager, public MatchPauser, public ResultsPage {
   void ToggleGameplayMode();
   // The audio switches show what the mixer has on now.
   void ShowMixerState();
+  // One jingle of the result's list, at random, on the HUD's source; nothing for an empty list.
+  void PlayAudio(bool victory);
 
  protected:
   static void SetHudAlpha(float alpha);
   static void FreePointer(bool free);
+  // After the restart button: the pages go, the HUD comes back and the pointer is locked.
+  void ResumeAfterRestart();
 };

@@ -39,6 +39,7 @@ class HudTest : public MenuBench {
       hud->pauseMenu = pause;
     });
     Step();
+    hud->PlayerReady();  // as the player's plane does once it has filled the HUD in
   }
   std::vector<double> PlayTimes(const std::string& clip) const {
     std::vector<double> out;

@@ -1,5 +1,6 @@
 // The radar: map positions, culling by range and by the inscribed circle, icon sizes with
-// scale, alignment corners, Scale 0 or below taken as 1, and what the GUI pass draws.
+// scale, alignment corners, Scale 0 or below taken as 1, and what the GUI pass draws (the
+// backing under the icons, the icons, the face, the compass).
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -148,6 +149,21 @@ TEST_F(RadarTest, DrawsEachTagWithItsIconThenFaceThenCompass) {
   EXPECT_NEAR(drawn[3].rect.width, 200, 1e-3f);
   EXPECT_NEAR(drawn[4].centre.x, 110, 1e-3f) << "compass centred, at its own size";
   EXPECT_NEAR(drawn[4].rect.width, 32, 1e-3f);
+}
+
+TEST_F(RadarTest, TheBackingGoesUnderTheIconsOverTheWholeRadar) {
+  auto back = Texture::Solid(Color::Black());
+  auto face = Texture::Solid(Color::Grey());
+  radar->NavBack = back;
+  radar->NavBG = face;
+  Plane("Ally", {-20, 0, 0});
+  const auto drawn = Draw();
+  EXPECT_EQ(Textures(drawn), (std::vector<const Texture*>{back.get(), allyIcon.get(), face.get()}));
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_NEAR(drawn[0].rect.x, 10, 1e-3f);
+  EXPECT_NEAR(drawn[0].rect.y, 20, 1e-3f);
+  EXPECT_NEAR(drawn[0].rect.width, 200, 1e-3f);
+  EXPECT_NEAR(drawn[0].rect.height, 200, 1e-3f);
 }
 
 TEST_F(RadarTest, CullsByRangeAndByTheInscribedCircle) {

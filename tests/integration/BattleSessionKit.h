@@ -7,22 +7,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <glm/geometric.hpp>
-#include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-#include "contrail/CommandLine.h"
-#include "contrail/Session.h"
+#include "SessionTestKit.h"
 #include "game/GameManager.h"
 #include "plane/FlightView.h"
 #include "plane/PlayerController.h"
 #include "plane/PlayerStats.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -33,7 +28,7 @@
 namespace battle_session {
 namespace fs = std::filesystem;
 
-constexpr float kFrame = 1.0f / 60.0f;
+using session_kit::kFrame;
 constexpr float kAimDot = 0.83f;  // the game manager's globalAimDot: the look-to-shoot cone
 
 // Where the nearest live enemy is, seen from the player's plane.
@@ -109,44 +104,21 @@ struct TestControls : InputDevice {
   }
 };
 
-class BattleSession : public ::testing::Test {
+class BattleSession : public session_kit::SessionTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("contrail-session-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    session.reset();
-    fs::remove_all(dir);
-  }
+  BattleSession() : SessionTest("contrail-session") {}
 
   // Starts a 1 v 1 in the altitude arena, with the input script given (if any).
   void Begin(const std::vector<std::string>& extra, const std::string& script) {
     std::vector<std::string> args = {"--headless", "--battle", "altitude", "--allies", "1", "--enemies", "1",
-                                     "--seed",     "1",        "--data-dir", (dir / "data").string()};
+                                     "--seed",     "1"};
     args.insert(args.end(), extra.begin(), extra.end());
     if (!script.empty()) {
       std::ofstream((dir / "input.json").string()) << script;
       args.push_back("--input");
       args.push_back((dir / "input.json").string());
     }
-    std::string error;
-    auto parsed = ParseCommandLine(args, error);
-    ASSERT_TRUE(parsed) << error;
-    cl = *parsed;
-    session = std::make_unique<Session>(cl);
-    ASSERT_TRUE(session->Begin());
-  }
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) session->engine().Step(kFrame);
-  }
-  // Steps until `done` holds, at most `seconds`; whether it came to hold.
-  template <class Fn>
-  bool StepUntil(Fn done, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) Step();
-    return done();
+    StartSession(args);
   }
   // Plays until the planes are released and the player's plane flies.
   PlayerController* RunToRelease() {
@@ -158,9 +130,5 @@ class BattleSession : public ::testing::Test {
     }
     return nullptr;
   }
-
-  fs::path dir;
-  CommandLine cl;
-  std::unique_ptr<Session> session;
 };
 }  // namespace battle_session

@@ -1,14 +1,25 @@
 // The battle player's combat awareness in whole battles: the edge arrow finds an enemy behind
 // the camera, the cycle button moves the lock between enemies ahead, an enemy on the tail
-// raises the warning, the arena edge counts down and turns a plane back in, and W steers in
-// mouse mode.
+// raises the warning, the arena edge counts down and turns a plane back in, W steers in
+// mouse mode, the HUD shows the player's real values from its first frame, and the two sides
+// keep one colour on the markers, the radar and the score box.
 #include "BattleSessionKit.h"
 #include "game/ArenaManager.h"
+#include "input/VR_ButtonDecorator.h"
 #include "plane/ArenaBoundary.h"
 #include "plane/FlightSystem.h"
+#include "plane/RadarSystem.h"
+#include "plane/SideColours.h"
+#include "plane/ThreeDIndicator.h"
 #include "plane/TargetFinder.h"
 #include "platform/core/Snapshot.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "progression/CatalogueRecords.h"
+#include "weapons/DamageManager.h"
 #include "ui/CombatHud.h"
 #include "ui/HudUI.h"
 #include "weapons/WeaponController.h"
@@ -198,4 +209,86 @@ TEST_F(CombatAwarenessTest, HoldingWInMouseModePitchesThePlane) {
   EXPECT_NEAR(level, 0.0f, 0.05f) << "hands off, the nose stays level; W " << withW << ", S " << withS;
   EXPECT_GT(std::fabs(withW), 0.15f) << "W pitched the nose";
   EXPECT_LT(withW * withS, 0.0f) << "S pitches the other way: W " << withW << ", S " << withS << ", level " << level;
+}
+
+TEST_F(CombatAwarenessTest, TheHudShowsThePlayersValuesFromItsFirstShownFrame) {
+  Begin({}, "");
+  // The arena (and its HUD) is up a few frames before the planes are made.
+  bool sawHudWithoutPlayer = false;
+  HudUI* hud = nullptr;
+  for (int i = 0; i < 60 * 10; ++i) {
+    Step();
+    hud = HudUI::instance;
+    if (!hud) continue;
+    const CanvasGroup* group = hud->hudCanvas.get();
+    ASSERT_NE(group, nullptr);
+    const PlayerController* player = FindObjectOfType<PlayerController>();
+    if (!player) sawHudWithoutPlayer = true;
+    if (group->alpha > 0) break;
+  }
+  ASSERT_NE(hud, nullptr);
+  ASSERT_GT(hud->hudCanvas->alpha, 0.0f) << "the HUD shows once the player's plane is in";
+  EXPECT_TRUE(sawHudWithoutPlayer) << "the case this guards: a HUD waiting for its plane";
+  const PlayerController* player = FindObjectOfType<PlayerController>();
+  ASSERT_NE(player, nullptr);
+  const DamageManager* damage = player->GetComponent<DamageManager>();
+  ASSERT_NE(damage, nullptr);
+  ASSERT_GT(damage->currARM, 0) << "a plane with armour, so that a placeholder 0 shows as wrong";
+  EXPECT_EQ(hud->armDisplay.txt->text, std::to_string(damage->currARM));
+  EXPECT_EQ(hud->hpDisplay.txt->text, std::to_string(damage->currHP));
+  EXPECT_TRUE(hud->mainWeapon.container->activeSelf());
+  EXPECT_TRUE(hud->secondWeapon.container->activeSelf());
+  EXPECT_FALSE(hud->skillWeapon.container->activeSelf()) << "the skill starts unearned: two weapons, not three";
+  ASSERT_NE(player->planeConfig, nullptr);
+  EXPECT_EQ(hud->mainWeapon.weaponButton->myButtonImage->sprite, player->planeConfig->basicAttack);
+  EXPECT_EQ(hud->secondWeapon.weaponButton->myButtonImage->sprite, player->planeConfig->secondaryAttack);
+}
+
+TEST_F(CombatAwarenessTest, EachSideHasOneColourOnMarkersRadarAndScoreBoxAndTheRadarHidesTheSky) {
+  Begin({"--allies", "2", "--enemies", "2"}, "");
+  PlayerController* player = RunToRelease();
+  ASSERT_NE(player, nullptr);
+  const GameManager& gm = *GameManager::gm_instance;
+  auto marker = [](const Ref<PlaneManager>& p) { return p && p->indicator ? p->indicator : nullptr; };
+  const ThreeDIndicator* ally = marker(gm.allyTeam.planes.at(1));
+  const ThreeDIndicator* enemy = marker(gm.enemyTeam.planes.at(0));
+  ASSERT_NE(ally, nullptr);
+  ASSERT_NE(enemy, nullptr);
+  EXPECT_EQ(ally->baseColor, SideColours::kAlly);
+  EXPECT_EQ(ally->lockColor, SideColours::kAlly);
+  EXPECT_EQ(enemy->lockColor, SideColours::kEnemy);
+
+  const RadarSystem* radar = player->GetComponentInChildren<RadarSystem>();
+  ASSERT_NE(radar, nullptr);
+  ASSERT_EQ(radar->EnemyTag.size(), radar->Navtexture.size());
+  for (size_t i = 0; i < radar->EnemyTag.size(); ++i) {
+    const Texture* icon = radar->Navtexture[i].get();
+    ASSERT_NE(icon, nullptr) << radar->EnemyTag[i];
+    const Color c = icon->GetPixel(icon->width() / 2, icon->height() / 2);
+    const Color& side = radar->EnemyTag[i] == "Ally" ? SideColours::kAlly : SideColours::kEnemy;
+    EXPECT_NEAR(c.r, side.r, 1.5f / 255) << radar->EnemyTag[i] << " blip";
+    EXPECT_NEAR(c.g, side.g, 1.5f / 255) << radar->EnemyTag[i] << " blip";
+    EXPECT_NEAR(c.b, side.b, 1.5f / 255) << radar->EnemyTag[i] << " blip";
+  }
+
+  // A bright cloud behind the radar must not wash out its blips: the backing under them is
+  // dark and mostly opaque in the middle.
+  const Texture* back = radar->NavBack.get();
+  ASSERT_NE(back, nullptr);
+  const Color middle = back->GetPixel(back->width() / 2, back->height() / 2);
+  EXPECT_GE(middle.a * radar->Alpha, 0.5f);
+  EXPECT_LE(middle.r + middle.g + middle.b, 0.5f);
+
+  const HudUI* hud = HudUI::instance;
+  ASSERT_NE(hud, nullptr);
+  const Image* allyStripe = nullptr;
+  const Image* enemyStripe = nullptr;
+  for (const Image* image : hud->GetComponentsInChildren<Image>(true)) {
+    if (image->gameObject()->name == "Ally Score Stripe") allyStripe = image;
+    if (image->gameObject()->name == "Enemy Score Stripe") enemyStripe = image;
+  }
+  ASSERT_NE(allyStripe, nullptr);
+  ASSERT_NE(enemyStripe, nullptr);
+  EXPECT_EQ(allyStripe->color, SideColours::kAlly);
+  EXPECT_EQ(enemyStripe->color, SideColours::kEnemy);
 }

@@ -1,6 +1,7 @@
 // The command line end to end, in process: snapshots, determinism and the error exits.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -60,7 +61,20 @@ TEST_F(HarnessTest, SandboxSnapshotsAtOneAndTwoSecondsAreFrames60And120) {
   // The beacon's routine has switched its lamp: once by 1 s, three times by 2 s.
   EXPECT_EQ(lines[0]["sandbox"]["blinks"][0], 1);
   EXPECT_EQ(lines[1]["sandbox"]["blinks"][0], 3);
-  EXPECT_NE(lines[0]["sandbox"]["spinners"], lines[1]["sandbox"]["spinners"]);
+  // The boxes turn at 45, 90 and 135 degrees a second on the frame clock the scene keeps for
+  // them: within a frame of that at 1 s and at 2 s, each box showing its spinner's angle.
+  for (int at = 0; at < 2; ++at) {
+    const auto& spinners = lines[static_cast<size_t>(at)]["sandbox"]["spinners"];
+    ASSERT_EQ(spinners.size(), 3u);
+    for (const auto& s : spinners) {
+      const std::string name = s["name"];
+      SCOPED_TRACE(name + " at " + std::to_string(at + 1) + " s");
+      const float rate = 45.0f * static_cast<float>(name.back() - '0');
+      const float y = s["angles"][1];
+      EXPECT_NEAR(y, rate * static_cast<float>(at + 1), rate / 60.0f + 0.01f);
+      EXPECT_NEAR(static_cast<float>(s["rotation"][1]), std::fmod(y, 360.0f), 0.05f);
+    }
+  }
 }
 
 TEST_F(HarnessTest, SameSeedAndInputGiveIdenticalSnapshots) {

@@ -10,16 +10,10 @@
 #include <tuple>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
-#include <string>
-#include <unistd.h>
-#include <vector>
 
-#include "contrail/CommandLine.h"
-#include "contrail/Session.h"
+#include "SessionTestKit.h"
 #include "game/GameManager.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
@@ -32,7 +26,7 @@
 namespace race_session {
 namespace fs = std::filesystem;
 
-constexpr float kFrame = 1.0f / 60.0f;
+using session_kit::kFrame;
 
 // A mouse that points the nose at the ring to pass next: "Mouse X" towards it sideways,
 // "Mouse Y" towards it up and down, as a player keeps the gold ring in the middle.
@@ -75,33 +69,18 @@ struct RingPilot : InputDevice {
   }
 };
 
-class RaceSession : public ::testing::Test {
+class RaceSession : public session_kit::SessionTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("contrail-race-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    session.reset();
-    fs::remove_all(dir);
-  }
+  RaceSession() : SessionTest("contrail-race") {}
 
   void Begin(int track) {
-    std::vector<std::string> args = {"--headless", "--race", std::to_string(track), "--seed", "1",
-                                     "--data-dir", (dir / "data").string()};
-    std::string error;
-    auto parsed = ParseCommandLine(args, error);
-    ASSERT_TRUE(parsed) << error;
-    cl = *parsed;
-    session = std::make_unique<Session>(cl);
-    ASSERT_TRUE(session->Begin());
+    StartSession({"--headless", "--race", std::to_string(track), "--seed", "1"});
+    if (HasFatalFailure()) return;
     auto device = std::make_unique<RingPilot>();
     pilot = device.get();
     InputSystem::Current()->AddDevice(std::move(device));
   }
-  void Step(int frames = 1) {
+  void Step(int frames = 1) override {
     for (int i = 0; i < frames; ++i) {
       const GameManager* gm = GameManager::gm_instance;
       auto* racer = gm ? dynamic_cast<RacerController*>(gm->racer.get()) : nullptr;
@@ -110,11 +89,6 @@ class RaceSession : public ::testing::Test {
       pilot->Record(Time::timeAsDouble + kFrame * 0.5);
       session->engine().Step(kFrame);
     }
-  }
-  template <class Fn>
-  bool StepUntil(Fn done, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) Step();
-    return done();
   }
   // Plays until the countdown releases the race plane.
   RacerController* RunToRelease() {
@@ -134,9 +108,6 @@ class RaceSession : public ::testing::Test {
     if (auto* body = racer.GetComponent<Rigidbody>()) body->SetVelocity(rotation * Vec3::forward * racer.flight->MoveSpeed);
   }
 
-  fs::path dir;
-  CommandLine cl;
-  std::unique_ptr<Session> session;
   RingPilot* pilot = nullptr;
 };
 }  // namespace race_session

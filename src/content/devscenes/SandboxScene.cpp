@@ -4,6 +4,7 @@
 
 #include "content/devscenes/SandboxUi.h"
 #include "content/scenes/SceneKit.h"
+#include "game/GameManager.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Snapshot.h"
 #include "platform/core/Time.h"
@@ -16,8 +17,11 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Texture.h"
 #include "platform/render/TrailRenderer.h"
+#include "ui/Spinner.h"
 
-void Spinner::Update() { transform().Rotate(axis, degreesPerSecond * Time::deltaTime); }
+void SandboxClock::Update() {
+  if (!GameManager::gm_instance) GameManager::globalDeltaTime = Time::deltaTime;
+}
 
 void Blinker::Start() { StartCoroutine(Blink()); }
 
@@ -181,7 +185,8 @@ void BuildProps() {
     Vector3 at{-4.0f + 4.0f * static_cast<float>(i), 1.0f, 8.0f};
     GameObject* b = Shape("Box " + std::to_string(i + 1), box, Lit(colours[i], 0.5f), at);
     auto* spin = b->AddComponent<Spinner>();
-    spin->degreesPerSecond = 45.0f * static_cast<float>(i + 1);
+    spin->stuffToSpin = {b};
+    spin->Yrate = 45.0f * static_cast<float>(i + 1);
     Shape("Pedestal " + std::to_string(i + 1), pedestal, stone, {at.x, kGroundY + 0.7f, at.z});
   }
   // The middle box wears paint the way planes do: a tint and a decal.
@@ -239,6 +244,7 @@ void BuildEffects() {
 }
 
 void BuildSandbox() {
+  GameObject::Create("Sandbox Clock")->AddComponent<SandboxClock>();
   BuildLook();
   BuildGround();
   BuildProps();
@@ -257,7 +263,9 @@ void RegisterSandboxScene() {
   SceneManager::Register("Sandbox", 100, BuildSandbox);
   Snapshot::AddSection("sandbox", [](nlohmann::json& out) {
     for (Spinner* s : FindObjectsOfType<Spinner>())
-      out["spinners"].push_back({{"name", s->gameObject()->name}, {"rotation", Snapshot::Rot(s->transform().rotation())}});
+      out["spinners"].push_back({{"name", s->gameObject()->name},
+                                 {"rotation", Snapshot::Rot(s->transform().rotation())},
+                                 {"angles", Snapshot::Vec(s->angles())}});
     for (Blinker* b : FindObjectsOfType<Blinker>()) out["blinks"].push_back(b->blinks);
   });
 }

@@ -5,11 +5,10 @@
 
 #include "platform/core/Behaviour.h"
 
-// Turns its object about a local axis at a fixed rate.
-class Spinner : public Behaviour {
+// Keeps the game manager's frame clock running, which the game's widgets (the spinners)
+// follow: this scene is started on its own, without the start-up scene's game manager.
+class SandboxClock : public Behaviour {
  public:
-  Vector3 axis{0, 1, 0};
-  float degreesPerSecond = 90.0f;
   void Update() override;
 };
 

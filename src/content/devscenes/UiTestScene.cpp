@@ -371,6 +371,7 @@ void BuildUiTest() {
 
   BattleHudUI* hud = PlaceBattleHud(&rig->transform());
   hud->armDisplay.txt->text = "50";
+  hud->PlayerReady();
   hud->pauseMenu = menu;
   menu->hud = hud;
 }

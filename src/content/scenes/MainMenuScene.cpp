@@ -7,6 +7,7 @@
 #include "audio/AudioGroupManager.h"
 #include "audio/AudioSourceManager.h"
 #include "content/scenes/HangarSet.h"
+#include "content/scenes/RaceTracks.h"
 #include "content/scenes/SceneKit.h"
 #include "content/templates/ButtonSounds.h"
 #include "content/templates/HangarPage.h"
@@ -252,9 +253,9 @@ void BuildRaceSelect(MainMenu* menu, GameObject* root, const Sounds& sounds) {
   CanvasGroup* race = Page(root, "CG_RaceSelect", "CHOOSE TRACK", {420, 350}, kPageOffset);
   GameObject* r = race->gameObject();
   menu->CG_RaceSelect = race;
-  menu->Level0 = MenuButton(r, "Track 1", "Track 1", Row(0, 86), sounds);
-  menu->Level1 = MenuButton(r, "Track 2", "Track 2", Row(1, 86), sounds);
-  menu->Level2 = MenuButton(r, "Track 3", "Track 3", Row(2, 86), sounds);
+  menu->Level0 = MenuButton(r, RaceTrackName(0), RaceTrackName(0), Row(0, 86), sounds);
+  menu->Level1 = MenuButton(r, RaceTrackName(1), RaceTrackName(1), Row(1, 86), sounds);
+  menu->Level2 = MenuButton(r, RaceTrackName(2), RaceTrackName(2), Row(2, 86), sounds);
   VR_ButtonDecorator* back = MenuButton(r, "Race Back", "Back", Row(3, 86), sounds);
   LinkColumn({menu->Level0.get(), menu->Level1.get(), menu->Level2.get(), back});
   menu->homeButtons.push_back(back);

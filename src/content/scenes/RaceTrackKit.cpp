@@ -31,7 +31,9 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "race/Checkpoint.h"
+#include "race/RaceGhost.h"
 #include "race/RaceManager.h"
+#include "race/RacerController.h"
 #include "race/RaceSpeedScript.h"
 #include "weapons/KorvelObjectPool.h"
 
@@ -258,7 +260,9 @@ void BuildRaceTrack(const TrackDesign& design) {
   camera->nearClipPlane = 1;
   camera->farClipPlane = 30000;
 
-  PlaceRacePlane(*track->spawnPoint);
+  auto* ghost = trackObject->AddComponent<RaceGhost>();
+  track->ghost = ghost;
+  if (const RacerController* racer = PlaceRacePlane(*track->spawnPoint)) ghost->ghostPlane = PlaceRaceGhost(*racer);
   GameObject::Create("ObjectPool")->AddComponent<KorvelObjectPool>();
   AddSceneAudio();
   PlaceRacePauseMenu(PlaceRaceHud(nullptr));

@@ -191,6 +191,11 @@ void BuildRaceTrack2() {
   BuildRaceTrack(d);
 }
 
+const char* RaceTrackName(int trackID) {
+  static constexpr const char* kNames[] = {"Meadow Loop", "Arch Valley", "Canyon Coast"};
+  return trackID >= 0 && trackID < 3 ? kNames[trackID] : "";
+}
+
 void RegisterRaceTracks() {
   RegisterPickupTemplates();
   RegisterRaceSnapshot();

@@ -6,6 +6,9 @@
 // The scenes, the race's templates and the harness's "race" snapshot section.
 void RegisterRaceTracks();
 
+// The name the menus give track `trackID` (0..2); empty for any other number.
+const char* RaceTrackName(int trackID);
+
 void BuildRaceTrack0();
 void BuildRaceTrack1();
 void BuildRaceTrack2();

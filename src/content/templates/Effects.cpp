@@ -321,21 +321,23 @@ GameObject* PickupGlow() {
 
 // ---- projectile looks
 
-// A white-hot slug in a halo, with a short warm trail that reads against the sky as well as
-// the ground. One trail only: a projectile clears its trail when it is launched from the pool,
-// and a second one would draw a streak from the pool to the gun. The halo under "Visual" loops
-// while it flies; the trail is 0.05 s long, about 20 m at bullet speed.
+// A white-hot slug in a halo, with a warm trail that reads against the sky as well as the
+// ground. Sized to be seen at battle distances: the 5 m halo is still three pixels across
+// 600 m away at 1280x720 through the chase camera, and the trail, 0.08 s or about 25 m at
+// bullet speed, draws the stream's line. One trail only: a projectile clears its trail when
+// it is launched from the pool, and a second one would draw a streak from the pool to the
+// gun. The halo under "Visual" loops while it flies.
 GameObject* Tracer() {
   GameObject* root = GameObject::Create("fx/tracer");
   GameObject* visual = Child(root, "Visual");
   GameObject* head = Child(visual, "Head");
-  head->transform().SetLocalScale({0.22f, 0.22f, 2.4f});
+  head->transform().SetLocalScale({0.4f, 0.4f, 4.0f});
   AddMesh(head, "fx/mesh/round", EffectMaterials::TracerHead());
   Part(visual, "Glow",
-       {.loop = true, .duration = 1, .rate = 60, .lifetime = 0.05f, .startSize = 2.0f, .endSize = 1.2f,
-        .startColor = {1, 0.8f, 0.4f, 0.8f}, .endColor = {1, 0.6f, 0.2f, 0}, .radius = 0.01f,
+       {.loop = true, .duration = 1, .rate = 60, .lifetime = 0.05f, .startSize = 5.0f, .endSize = 3.0f,
+        .startColor = {1, 0.85f, 0.45f, 1}, .endColor = {1, 0.6f, 0.2f, 0}, .radius = 0.01f,
         .space = ParticleSimulationSpace::Local, .maxParticles = 4, .material = EffectMaterials::Glow()});
-  AddTrail(root, 0.05f, 0.45f, 0.08f, {1, 0.78f, 0.32f, 0.9f}, {1, 0.45f, 0.1f, 0}, EffectMaterials::Trail(), 0.5f);
+  AddTrail(root, 0.08f, 1.4f, 0.3f, {1, 0.8f, 0.35f, 1}, {1, 0.45f, 0.1f, 0}, EffectMaterials::Trail(), 0.5f);
   return root;
 }
 

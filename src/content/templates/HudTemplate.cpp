@@ -14,6 +14,7 @@
 #include "input/VR_ButtonDecorator.h"
 #include "plane/FlightView.h"
 #include "plane/GazeCameraManager.h"
+#include "plane/SideColours.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/AssetRegistry.h"
@@ -46,7 +47,7 @@ constexpr float kReticleDistance = 1.3f;
 constexpr float kReticleSize = 28;
 constexpr int kReticleSortingOrder = 100;  // over the pause and results pages too
 
-using UiStyle::kAlly, UiStyle::kEnemy, UiStyle::kGaze, UiStyle::kReady, UiStyle::kReload;
+using UiStyle::kEnemy, UiStyle::kGaze, UiStyle::kReady, UiStyle::kReload;
 constexpr const Color& kPlate = UiStyle::kHudPlate;
 constexpr const Color& kRim = UiStyle::kHudRim;
 constexpr const Color& kFigure = UiStyle::kHudFigure;
@@ -305,8 +306,8 @@ GameObject* BuildBattleHud() {
   hud->scoreGroup = board->AddComponent<CanvasGroup>();
   GameObject* divider = Element(board, "Divider", {0.5f, 0.5f}, {2, 44});
   Picture(divider, nullptr, kRim);
-  BuildScore(board, hud->allyScore, "Ally Score", 0, kAlly);
-  BuildScore(board, hud->enemyScore, "Enemy Score", 1, kEnemy);
+  BuildScore(board, hud->allyScore, "Ally Score", 0, SideColours::kAlly);
+  BuildScore(board, hud->enemyScore, "Enemy Score", 1, SideColours::kEnemy);
   BuildCombatMarks(root);
   return root;
 }

@@ -69,3 +69,14 @@ RacerController* PlaceRacePlane(const Transform& spawn) {
   if (renderer && record) Paint(*renderer, *record);
   return racer;
 }
+
+GameObject* PlaceRaceGhost(const RacerController& racer) {
+  GameObject* ghost = GameObject::Create("Ghost");
+  auto* renderer = ghost->AddComponent<MeshRenderer>();
+  renderer->mesh = racer.meshRenderer ? racer.meshRenderer->mesh : nullptr;
+  auto look = Material::Create("Contrail/PlaneTranslucent", "Ghost");
+  look->SetColor("_Color", {0.75f, 0.9f, 1.0f, 0.45f});
+  renderer->SetSharedMaterial(look);
+  ghost->SetActive(false);
+  return ghost;
+}

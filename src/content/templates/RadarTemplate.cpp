@@ -5,6 +5,7 @@
 
 #include "content/pictures/Canvas2D.h"
 #include "plane/RadarSystem.h"
+#include "plane/SideColours.h"
 #include "plane/ThreeDIndicator.h"
 #include "platform/core/AssetRegistry.h"
 #include "platform/render/Material.h"
@@ -43,6 +44,10 @@ void Face(Canvas2D& c) {
   c.Rect({0.02f, 0.497f}, {0.98f, 0.503f}, {0.55f, 1.0f, 0.7f, 0.3f});
 }
 
+// Under the icons: a dark disc, so that a bright cloud behind the radar does not wash out its
+// rings and blips.
+void Back(Canvas2D& c) { c.Circle({0.5f, 0.5f}, 0.49f, {0.03f, 0.05f, 0.09f, 0.7f}); }
+
 // A north-pointing arrow: red tip up, pale tail down.
 void Compass(Canvas2D& c) {
   c.Polygon({{0.5f, 0.95f}, {0.62f, 0.5f}, {0.38f, 0.5f}}, {1.0f, 0.3f, 0.25f, 1});
@@ -52,12 +57,12 @@ void Compass(Canvas2D& c) {
 
 void AllyIcon(Canvas2D& c) {
   c.Circle({0.5f, 0.5f}, 0.48f, {0, 0, 0, 0.6f});
-  c.Circle({0.5f, 0.5f}, 0.36f, {0.3f, 0.65f, 1.0f, 1});
+  c.Circle({0.5f, 0.5f}, 0.36f, SideColours::kAlly);
 }
 
 void EnemyIcon(Canvas2D& c) {
   c.Polygon({{0.5f, 0.98f}, {0.98f, 0.5f}, {0.5f, 0.02f}, {0.02f, 0.5f}}, {0, 0, 0, 0.6f});
-  c.Polygon({{0.5f, 0.86f}, {0.86f, 0.5f}, {0.5f, 0.14f}, {0.14f, 0.5f}}, {1.0f, 0.3f, 0.25f, 1});
+  c.Polygon({{0.5f, 0.86f}, {0.86f, 0.5f}, {0.5f, 0.14f}, {0.14f, 0.5f}}, SideColours::kEnemy);
 }
 // The radar is part of the HUD: it shows while the HUD does, so not under the pause and
 // results pages, and never with a headset, where a screen overlay would float over one eye.
@@ -76,6 +81,7 @@ class RadarWithHud final : public Behaviour {
 
 void RegisterRadarTemplate() {
   RegisterPicture("radar/face", kRadarSize, Face);
+  RegisterPicture("radar/back", kRadarSize, Back);
   RegisterPicture("radar/compass", 36, Compass);
   RegisterPicture("radar/ally", kIconSize, AllyIcon);
   RegisterPicture("radar/enemy", kIconSize, EnemyIcon);
@@ -108,6 +114,7 @@ RadarSystem* AddRadar(GameObject* plane) {
   radar->EnemyTag = {"Ally", "Enemy"};
   radar->Navtexture = {AssetRegistry<Texture>::Find("radar/ally"), AssetRegistry<Texture>::Find("radar/enemy")};
   radar->NavBG = AssetRegistry<Texture>::Find("radar/face");
+  radar->NavBack = AssetRegistry<Texture>::Find("radar/back");
   radar->NavCompass = AssetRegistry<Texture>::Find("radar/compass");
   go->AddComponent<RadarWithHud>()->radar = radar;
   return radar;

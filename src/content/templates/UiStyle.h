@@ -20,8 +20,7 @@ inline constexpr Color kFlash{1.0f, 0.85f, 0.3f, 1};
 inline constexpr Color kHudPlate{0.03f, 0.05f, 0.09f, 0.62f};
 inline constexpr Color kHudRim{1, 1, 1, 0.22f};
 inline constexpr Color kHudFigure{1, 1, 1, 1};
-inline constexpr Color kAlly{0.3f, 0.62f, 1.0f, 1};
-inline constexpr Color kEnemy{1.0f, 0.32f, 0.28f, 1};
+inline constexpr Color kEnemy{1.0f, 0.32f, 0.28f, 1};  // alerts and hurt; the sides' colours are SideColours
 inline constexpr Color kReady{0.35f, 1.0f, 0.6f, 1};
 inline constexpr Color kReload{1.0f, 0.78f, 0.25f, 1};
 }  // namespace UiStyle

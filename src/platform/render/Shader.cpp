@@ -159,7 +159,11 @@ void main() {
   }
   // Glass and metal shine more than paint.
   float gloss = mix(0.8, _Glossiness, vColor.a);
+#ifdef TRANSLUCENT
+  fragColor = vec4(ShadeSurface(albedo, vNormal, vWorldPos, gloss), _Color.a);
+#else
   fragColor = vec4(ShadeSurface(albedo, vNormal, vWorldPos, gloss), 1.0);
+#endif
 }
 )";
 
@@ -391,6 +395,15 @@ struct Library {
 
     Shader& plane = Add("Contrail/Plane", kMeshVertex, std::string(kLighting) + kPlaneFragment);
     plane.properties = lit.properties;
+
+    // A see-through plane: the nearest skin only (it writes depth and hides its own far side),
+    // as opaque as "_Color"'s alpha.
+    Shader& translucent = Add("Contrail/PlaneTranslucent", kMeshVertex, std::string(kLighting) + kPlaneFragment,
+                              "#define TRANSLUCENT\n");
+    translucent.properties = lit.properties;
+    Transparent(translucent, BlendMode::Alpha);
+    translucent.depthWrite = true;
+    translucent.cull = CullMode::Back;
 
     Shader& unlit = Add("Contrail/Unlit", kMeshVertex, kUnlitFragment);
     unlit.properties = {Colour("_Color", Color::White()), Tex("_MainTex"), Tiling("_MainTex_ST")};

@@ -34,7 +34,8 @@ struct ShaderProperty {
 
 class Shader {
  public:
-  // Built-in shaders: "Contrail/Lit", "Contrail/Unlit", "Contrail/UnlitTransparent",
+  // Built-in shaders: "Contrail/Lit", "Contrail/Plane", "Contrail/PlaneTranslucent",
+  // "Contrail/Unlit", "Contrail/UnlitTransparent",
   // "Contrail/Fade", "Contrail/LockOn", "Contrail/Progress", "Contrail/Particles",
   // "Contrail/ParticlesAdditive", and the renderer's own "Hidden/Sky", "Hidden/UI",
   // "Hidden/ColorGrading", "Hidden/LitUntextured", "Hidden/ParticlesHard". Unknown names
