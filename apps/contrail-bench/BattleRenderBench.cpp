@@ -3,7 +3,7 @@
 // countdown and its opening, as the headless benchmark does; then frames of 1/60 s are drawn
 // and measured, waiting for the GPU at the end of each. Reports frames per second, draw calls
 // and triangles per frame, and heap allocations per warm frame, the renderer's own (goal 0)
-// and the whole frame's: at the renderer's defaults (one sample, everything drawn), at each
+// and the whole frame's: at the renderer's defaults (4x multisampling, everything drawn), at each
 // graphics preset, and pass by pass.
 #include <benchmark/benchmark.h>
 

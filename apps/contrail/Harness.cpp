@@ -9,6 +9,7 @@
 
 #include "content/Content.h"
 #include "content/scenes/ArenaScenes.h"
+#include "contrail/GraphicsProbe.h"
 #include "contrail/Session.h"
 #include "contrail/SnapshotWriter.h"
 #include "game/GameManager.h"
@@ -131,6 +132,7 @@ int RunContrail(const std::vector<std::string>& args) {
     std::cout << CommandLineHelp();
     return 0;
   }
+  if (cl->graphicsProbe) return RunGraphicsProbe(*cl);
   if (!ValidateRun(*cl, error)) return Fail(error);
   Application::SetLocalDate(cl->date);
   return cl->headless ? RunHeadless(*cl) : RunWindowed(*cl);

@@ -7,6 +7,7 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/window/Screen.h"
+#include "ui/FpsCounter.h"
 
 GraphicsOptions GraphicsSettings::current;
 
@@ -143,6 +144,7 @@ void GraphicsSettings::Apply() {
   QualitySettings::particleDensity = o.particleDensity;
   Screen::vsync = o.vsync;
   Screen::fullScreen = o.fullscreen;
+  FpsCounter::SetShown(o.showFps);
 }
 
 GraphicsPreset GraphicsSettings::ChoosePreset(const std::vector<std::vector<double>>& framesSeconds) {
@@ -151,8 +153,12 @@ GraphicsPreset GraphicsSettings::ChoosePreset(const std::vector<std::vector<doub
   for (size_t i = 0; i < n; ++i) {
     if (framesSeconds[i].empty()) continue;
     // A preset that misses ends the climb: one above it passing would be noise.
-    if (Median(framesSeconds[i]) > kFrameBudgetSeconds * kHeadroom) break;
+    if (!Holds(framesSeconds[i])) break;
     best = static_cast<GraphicsPreset>(i);
   }
   return best;
+}
+
+bool GraphicsSettings::Holds(const std::vector<double>& framesSeconds) {
+  return !framesSeconds.empty() && Median(framesSeconds) <= kFrameBudgetSeconds * kHeadroom;
 }

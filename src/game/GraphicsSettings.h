@@ -53,6 +53,9 @@ class GraphicsSettings {
   // before one that does not; Low when none does. `framesSeconds[p]` holds preset p's frame
   // times in seconds; an empty list counts as not measured and is stepped over.
   static GraphicsPreset ChoosePreset(const std::vector<std::vector<double>>& framesSeconds);
+  // Whether frames of these durations (seconds) hold 60 fps with room to spare: their median
+  // uses at most kHeadroom of the budget. None measured holds nothing.
+  static bool Holds(const std::vector<double>& framesSeconds);
   static constexpr double kFrameBudgetSeconds = 1.0 / 60.0;
   static constexpr double kHeadroom = 0.8;  // a chosen preset's median uses at most this share of the budget
 };

@@ -43,7 +43,8 @@ class RenderTest : public ::testing::Test {
     engine = std::make_unique<Engine>();
     renderer = engine->AddSystem(std::make_unique<Renderer>(*window));
     renderer->keepFrame = true;
-    QualitySettings::Reset();  // one sample at full size: exact colours at the pixels the tests read
+    QualitySettings::Reset();
+    QualitySettings::msaaSamples = 1;  // exact colours at the pixels the tests read
 
     GameObject* cam = GameObject::Create("Main Camera");
     cam->tag = "MainCamera";
