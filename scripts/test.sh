@@ -42,8 +42,7 @@ if [ -n "$clang" ]; then
     -DCMAKE_CXX_COMPILER="$clang" -DCMAKE_C_COMPILER="${clang/clang++/clang}" >/dev/null
   cmake --build "$root/build/fuzz" -j "$jobs" --target fuzz
   seconds="${CONTRAIL_FUZZ_SECONDS:-$([ "$jobs" -ge 4 ] && echo 30 || echo 10)}"
-  # Left out: the mixer layout target hit a deadly signal after ~200k inputs; run it by hand to find and mend it.
-  for target in prefs catalogue input_script settings; do
+  for target in prefs catalogue input_script mixer settings; do
     # A working corpus of its own: the seeds in the repository stay as they are.
     corpus="$root/build/fuzz/corpus/$target"
     mkdir -p "$corpus"

@@ -119,6 +119,7 @@ Apply OnOff(std::optional<bool> CommandLine::*field, std::string refusal) {
 const char* const kRun = "Run";
 const char* const kOutput = "Output";
 const char* const kWindow = "Window and devices";
+const char* const kBatch = "Batch simulation (balance)";
 const char* const kGraphics = "Graphics (over the stored choice, for this run)";
 const char* const kHidden = "";  // CLI11 leaves an option of no group out of --help
 const char* const kMatch = "Battle and race (as the menus start them; unset choices come from the stored set-up)";
@@ -197,6 +198,11 @@ const std::vector<OptionRow>& Options() {
                return Whole(&CommandLine::race, 0, 2, "--race needs a track: 0, 1, 2 or Race_0, Race_1, Race_2")(c, n);
              }),
 
+      Valued("--simulate", "N", kBatch,
+             "play N computer-only battles with seeds 1..N and print win rates and kills (1 to 100000)",
+             Whole(&CommandLine::simulate, 1, 100000, "--simulate needs a number of battles from 1 to 100000")),
+      Valued("--jobs", "J", kBatch, "battles played at once, one process each (1 to 256, default 1)",
+             Whole(&CommandLine::jobs, 1, 256, "--jobs needs a number of processes from 1 to 256")),
       Valued("--graphics", "PRESET", kGraphics, "low, medium, high or ultra; auto measures as a first start does",
              [](CommandLine& c, const std::string& v) -> std::string {
                c.graphics = v;
@@ -282,7 +288,12 @@ std::string CrossCheck(const CommandLine& cl) {
   if (!cl.recordInputFile.empty() && SameFile(cl.recordInputFile, cl.inputFile))
     return "--record-input would overwrite the --input file '" + cl.inputFile + "'";
   const bool battleOptions = cl.allies || cl.enemies || cl.goals || cl.plane || cl.allyTeam || cl.enemyTeam;
-  if (battleOptions && cl.battle.empty())
+  if (cl.jobs != 1 && !cl.simulate) return "--jobs needs --simulate N";
+  if (cl.simulate && (!cl.scene.empty() || cl.race || cl.offscreen || !cl.inputFile.empty() ||
+                      !cl.recordInputFile.empty() || !cl.snapshotFile.empty() || !cl.screenshotAt.empty() ||
+                      !cl.audioOut.empty() || !cl.dataDir.empty() || cl.seed))
+    return "--simulate plays its own headless battles: it goes only with the battle options, --seconds and --fps";
+  if (battleOptions && cl.battle.empty() && !cl.simulate)
     return "--allies, --enemies, --goals, --plane, --ally-team and --enemy-team need --battle LEVEL";
   if (cl.race && (!cl.battle.empty() || !cl.scene.empty()))
     return "--race starts from the start-up scene: it does not go with --battle or --scene";

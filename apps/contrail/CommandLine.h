@@ -40,6 +40,10 @@ struct CommandLine {
   std::optional<int> allyTeam;   // --ally-team I: index of the player's team
   std::optional<int> enemyTeam;  // --enemy-team I: index of the enemy team
   std::optional<int> race;       // --race TRACK: start the race on track 0..2 as the menus do
+  // --simulate N: play N headless computer-only battles, seeds 1..N, and print their table;
+  // the battle options above shape every one of them.
+  std::optional<int> simulate;
+  int jobs = 1;  // --jobs J: battles played at once, each in a process of its own
   // Graphics for this run, over the stored choice; stored only if the player then changes
   // something on the graphics page.
   std::string graphics;                // --graphics low|medium|high|ultra, or auto: measure as a first start does

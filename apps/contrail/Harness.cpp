@@ -9,6 +9,7 @@
 
 #include "content/Content.h"
 #include "content/scenes/ArenaScenes.h"
+#include "contrail/BatchSimulation.h"
 #include "contrail/GraphicsProbe.h"
 #include "contrail/Session.h"
 #include "contrail/SnapshotWriter.h"
@@ -133,7 +134,8 @@ int RunContrail(const std::vector<std::string>& args) {
     return 0;
   }
   if (cl->graphicsProbe) return RunGraphicsProbe(*cl);
-  if (!ValidateRun(*cl, error)) return Fail(error);
   Application::SetLocalDate(cl->date);
+  if (cl->simulate) return RunBatchSimulation(*cl);
+  if (!ValidateRun(*cl, error)) return Fail(error);
   return cl->headless ? RunHeadless(*cl) : RunWindowed(*cl);
 }

@@ -10,8 +10,10 @@
 #include "game/GameManager.h"
 #include "game/GraphicsSettings.h"
 #include "game/OverlaySphere.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
+#include "platform/core/AssetRegistry.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
@@ -22,6 +24,8 @@
 #include "platform/math/Random.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
+#include "platform/storage/AssetCache.h"
 #include "platform/storage/DataPath.h"
 #include "platform/storage/Settings.h"
 #include "platform/tween/TweenManager.h"
@@ -70,6 +74,10 @@ bool Session::Begin() {
     return false;
   }
   Application::SetPersistentDataPath(dataDir);
+  // Generated pictures and sounds are made once per build and kept beside the saves.
+  AssetCache::SetFolder(dataDir.empty() ? std::string() : dataDir + "/cache");
+  AssetRegistry<Texture>::SetMaker(&AssetCache::FindTexture);
+  AssetRegistry<AudioClip>::SetMaker(&AssetCache::FindClip);
   // The stored graphics, also headless (the menu's page shows them); drawn runs apply them.
   GraphicsSettings::current = GraphicsOptions{};
   GraphicsSettings::Load();

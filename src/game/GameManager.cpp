@@ -29,6 +29,8 @@ constexpr Tunables kInitial;
 
 GameManager* GameManager::gm_instance = nullptr;
 GameManager::GameplayModeChanged GameManager::OnGameplayModeChanged;
+Event<PlaneManager*> GameManager::OnKill;
+bool GameManager::computerFliesPlayer = false;
 float GameManager::globalTime = 0;
 float GameManager::globalDeltaTime = 0;
 float GameManager::globalSmoothDeltaTime = 0;
@@ -46,6 +48,8 @@ float GameManager::globalAiSteeringDelay = kInitial.aiSteeringDelay;
 void GameManager::ResetStatics() {
   gm_instance = nullptr;
   OnGameplayModeChanged.Clear();
+  OnKill.Clear();
+  computerFliesPlayer = false;
   globalTime = globalDeltaTime = globalSmoothDeltaTime = globalFixedDeltaTime = 0;
   globalBulletSpeed = kInitial.bulletSpeed;
   globalBulletDampening = kInitial.bulletDampening;

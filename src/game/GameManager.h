@@ -54,6 +54,8 @@ class GameManager : public Behaviour {
   // --- class-wide --------------------------------------------------------------------------
   static GameManager* gm_instance;
   static GameplayModeChanged OnGameplayModeChanged;
+  static Event<PlaneManager*> OnKill;  // each battle kill, with the plane that made it (none for a crash)
+  static bool computerFliesPlayer;     // batch simulation: the player's slot gets a computer pilot
   static float globalTime;             // match clock: runs only while battleOn or raceOn
   static float globalDeltaTime;        // this frame's duration
   static float globalSmoothDeltaTime;  // the engine's smoothed frame duration

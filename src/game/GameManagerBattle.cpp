@@ -71,7 +71,10 @@ void GameManager::SetupBattle() {
 
   SizeTeamArrays();
   CreateEnemies();
-  if (PlaneConfig* plane = At(planeInventory, b.playerPlane)) CreatePlayer(*plane);
+  if (PlaneConfig* plane = At(planeInventory, b.playerPlane)) {
+    if (!computerFliesPlayer) CreatePlayer(*plane);
+    else if (!allyTeam.planes.empty()) allyTeam.planes[0] = CreateAIPlane(plane, allyTeam, true);
+  }
   CreateAllies();
   SetupDeathParticlePool(true);
   SetupFireParticlePool(true);
@@ -213,6 +216,7 @@ void GameManager::SetPlanesActive(bool active, bool useStoredVelocity) {
 }
 
 void GameManager::PlaneDead(PlaneManager* killer) {
+  OnKill.Invoke(killer);
   if (killer) {
     if (killer->myTeam == &allyTeam) {
       ++allyTeam.currentScore;

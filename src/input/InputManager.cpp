@@ -1,6 +1,7 @@
 #include "input/InputManager.h"
 
 #include "game/GameManager.h"
+#include "input/PlayerControls.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -28,6 +29,9 @@ void InputManager::Awake() {
   }
   im_instance = this;
   DontDestroyOnLoad(gameObject());
+  // Made once per run, before any menu or plane reads a control: the player's own go over
+  // the shipped bindings here.
+  PlayerControls::Load();
 }
 
 void InputManager::Start() {

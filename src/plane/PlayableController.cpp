@@ -5,6 +5,7 @@
 #include "game/GameManager.h"
 #include "game/OverlaySphere.h"
 #include "game/PickupScript.h"
+#include "input/PlayerControls.h"
 #include "plane/FlightSystem.h"
 #include "plane/FlightView.h"
 #include "platform/audio/AudioListener.h"
@@ -88,7 +89,13 @@ void PlayableController::DesktopController() {
   Input::SetLockState(CursorLockMode::Locked);
   const GameManager* gm = GameManager::gm_instance;
   const bool pad = gm && gm->gameplayMode == Mode::gamepad;
-  const Vector2 stick{Input::GetAxis("Horizontal"), -Input::GetAxis("Vertical")};
+  Vector2 stick{Input::GetAxis("Horizontal"), -Input::GetAxis("Vertical")};
+  if (pad) {
+    // The player's stick tuning; the mouse's is in its bindings already.
+    const PlayerControls::Tuning& t = PlayerControls::tuning();
+    stick.x = std::clamp(stick.x * t.stickSensitivity, -1.0f, 1.0f);
+    stick.y = std::clamp(stick.y * t.stickSensitivity * (t.invertStickY ? -1.0f : 1.0f), -1.0f, 1.0f);
+  }
   // With the mouse, W/S, A/D and the arrows steer too, added to the mouse's motion.
   const Vector2 axis = pad ? stick : Vector2{Input::GetAxis("Mouse X"), Input::GetAxis("Mouse Y")} + stick;
   flight->AxisControl(axis);

@@ -8,7 +8,6 @@
 #include "plane/PlayerController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Template.h"
-#include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "weapons/ProjectileBase.h"
@@ -137,10 +136,11 @@ void TargetFinder::FindWarning() {
   const Vector3 f = transform().forward();
   float nearest = 0;
   // A missile homing on the plane outranks an enemy on its tail.
-  for (const auto& go : World::Current().objects()) {
-    if (go->tag != "Missle" || !go->activeInHierarchy() || go->isPrototype()) continue;
-    const ProjectileBase* m = go->GetComponent<ProjectileBase>();
-    if (!m || !m->isActive || m->Target.get() != me) continue;
+  for (const ProjectileBase* m : ProjectileBase::All()) {
+    if (!m->isActive || m->Target.get() != me) continue;
+    const GameObject* go = m->gameObject();
+    if (go->tag != "Missle" || !go->activeInHierarchy() || go->isPrototype() || go->GetComponent<ProjectileBase>() != m)
+      continue;
     const float d = glm::length(go->transform().position() - p);
     if (warning == Warning::missile && d >= nearest) continue;
     warning = Warning::missile;

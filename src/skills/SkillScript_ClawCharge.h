@@ -2,26 +2,21 @@
 // the first step to the end of the hold, and no scenery-contact damage meanwhile.
 #pragma once
 
+#include "skills/SkillRam.h"
 #include "skills/SkillScript.h"
 
-class Damage;
-class ParticleSystem;
-
-class SkillScript_ClawCharge : public SkillScript {
+class SkillScript_ClawCharge : public SkillScript, public SkillRam {
  public:
   float transitionStartTime = 0.15f;  // seconds of the ramp in
   float transitionEndTime = 1;        // seconds of the ramp out
   float targetSpeed = 0;              // authored: speed added at full effect
   float targetSpeedMax = 0;           // authored; not used by the routine
-  ParticleSystem* meleeParticle = nullptr;  // authored, optional: the ram's glow, on while the ram is
-  Damage* meleeDamageObject = nullptr;      // authored: the ram, in the plane's own hierarchy
-  int initialCollisionDamage = 0;  // the plane's scenery-contact damage, saved while the ram is on
 
   float originalSpeed = 0, newSpeed = 0, currentRate = 0;
 
   void Start() override;
   void UseSkill() override { StartCoroutine(SkillMain()); }
   const char* SkillName() const override { return "ClawCharge"; }
-  void EnableMelee(bool doMelee);
+  void EnableMelee(bool doMelee) { SwitchRam(doMelee, PlayerDamage()); }
   Routine SkillMain();
 };

@@ -29,6 +29,25 @@ int Wrap(int index, int step, size_t count) {
   return i;
 }
 
+// One step through the shown plane's choice of a look: the index moves on, wrapping, and the
+// look is recorded by its ID. Returns the look now chosen, or null when there is none.
+template <class Look>
+const Look* StepChoice(const std::vector<Look*>& looks, int step, int& index, int& savedID, int Look::*id) {
+  if (looks.empty()) return nullptr;
+  index = Wrap(index, step, looks.size());
+  const Look* look = At(looks, index);
+  if (look) savedID = look->*id;
+  return look;
+}
+
+// Puts the look's name and lock on its selector; false when there is no selector to show it on.
+template <class Look>
+bool ShowChoice(UnlockableListButton* listButton, const Look& look) {
+  if (!listButton) return false;
+  listButton->SetUnlockAndLabel(look.displayName, !look.isOwned, nullptr, nullptr);
+  return true;
+}
+
 void SetText(Text* label, int value) {
   if (label) label->text = std::to_string(value);
 }
@@ -185,56 +204,43 @@ void HangarMenu::StepPlane(UnlockableListButton* listButton, int step) {
   PlaneConfig* p = ShownPlane();
   if (!p) return;
   SetupPlane(p);
-  if (!listButton) return;
-  listButton->SetUnlockAndLabel(p->displayName, !p->isOwned, nullptr, nullptr);
-  SetPlaneCost(*p, listButton);
+  if (ShowChoice(listButton, *p)) SetPlaneCost(*p, listButton);
 }
 
 void HangarMenu::StepPaintJob(UnlockableListButton* listButton, int step) {
   const GameManager* gm = GameManager::gm_instance;
   PlaneConfig* p = ShownPlane();
-  if (!gm || !p || p->paintJobs.empty()) return;
-  p->lastPaintJob = Wrap(p->lastPaintJob, step, p->paintJobs.size());
-  const PaintJobConfig* job = At(p->paintJobs, p->lastPaintJob);
+  if (!gm || !p) return;
+  const PaintJobConfig* job = StepChoice(p->paintJobs, step, p->lastPaintJob, p->savedPaintJob, &PaintJobConfig::paintJobID);
   if (!job) return;
-  p->savedPaintJob = job->paintJobID;
   if (HangarPlane* stand = hangarPlane.get()) {
     if (job->material) stand->ApplyPaintJob(*job->material);
     // A paint job brings its own tint and emblem slots: the player's choices go back on top.
     if (const PaintColorConfig* c = At(gm->paintColorInventory, p->lastPaintColor)) stand->SetTint(c->color);
     UpdateDecal(p);
   }
-  if (!listButton) return;
-  listButton->SetUnlockAndLabel(job->displayName, !job->isOwned, nullptr, nullptr);
-  SetPaintJobCost(*job, listButton);
+  if (ShowChoice(listButton, *job)) SetPaintJobCost(*job, listButton);
 }
 
 void HangarMenu::StepPaintColor(UnlockableListButton* listButton, int step) {
   const GameManager* gm = GameManager::gm_instance;
   PlaneConfig* p = ShownPlane();
-  if (!gm || !p || gm->paintColorInventory.empty()) return;
-  p->lastPaintColor = Wrap(p->lastPaintColor, step, gm->paintColorInventory.size());
-  const PaintColorConfig* c = At(gm->paintColorInventory, p->lastPaintColor);
+  if (!gm || !p) return;
+  const PaintColorConfig* c =
+      StepChoice(gm->paintColorInventory, step, p->lastPaintColor, p->savedPaintColor, &PaintColorConfig::paintColorID);
   if (!c) return;
-  p->savedPaintColor = c->paintColorID;
   if (HangarPlane* stand = hangarPlane.get()) stand->SetTint(c->color);
-  if (!listButton) return;
-  listButton->SetUnlockAndLabel(c->displayName, !c->isOwned, nullptr, nullptr);
-  SetPaintColorCost(*c, listButton);
+  if (ShowChoice(listButton, *c)) SetPaintColorCost(*c, listButton);
 }
 
 void HangarMenu::StepDecal(UnlockableListButton* listButton, int step) {
   const GameManager* gm = GameManager::gm_instance;
   PlaneConfig* p = ShownPlane();
-  if (!gm || !p || gm->decalInventory.empty()) return;
-  p->lastDecal = Wrap(p->lastDecal, step, gm->decalInventory.size());
-  const DecalConfig* d = At(gm->decalInventory, p->lastDecal);
+  if (!gm || !p) return;
+  const DecalConfig* d = StepChoice(gm->decalInventory, step, p->lastDecal, p->savedDecal, &DecalConfig::decalID);
   if (!d) return;
-  p->savedDecal = d->decalID;
   if (HangarPlane* stand = hangarPlane.get()) stand->SetDecal(d->tex);
-  if (!listButton) return;
-  listButton->SetUnlockAndLabel(d->displayName, !d->isOwned, nullptr, nullptr);
-  SetDecalCost(*d, listButton);
+  if (ShowChoice(listButton, *d)) SetDecalCost(*d, listButton);
 }
 
 // --- costs -------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
+#include "ui/ControlsPage.h"
 #include "ui/HangarMenu.h"
 #include "ui/RewardMenu.h"
 
@@ -106,10 +107,20 @@ void MainMenu::AddListeners() {
     SwitchMenus(CG_SettingsMenu.get(), CG_Credits.get(), kForwardSeconds, homeButtons.size() > 3 ? homeButtons[3].get() : nullptr);
   });
   Bind(keyboardButton.get(), [this] {
-    SwitchMenus(CG_ControlsSettings.get(), CG_KeyboardSettings.get(), kForwardSeconds, backToControlsButton.get());
+    ControlsPage* page = keyboardPage.get();
+    SwitchMenus(CG_ControlsSettings.get(), CG_KeyboardSettings.get(), kForwardSeconds,
+                page ? page->FirstButton() : backToControlsButton.get());
   });
   Bind(backToControlsButton.get(), [this] {
     SwitchMenus(CG_KeyboardSettings.get(), CG_ControlsSettings.get(), kBackSeconds, keyboardButton.get());
+  });
+  Bind(gamepadButton.get(), [this] {
+    ControlsPage* page = gamepadPage.get();
+    SwitchMenus(CG_ControlsSettings.get(), CG_GamepadSettings.get(), kForwardSeconds,
+                page ? page->FirstButton() : gamepadBackButton.get());
+  });
+  Bind(gamepadBackButton.get(), [this] {
+    SwitchMenus(CG_GamepadSettings.get(), CG_ControlsSettings.get(), kBackSeconds, gamepadButton.get());
   });
   BindToggle(muteAllButton.get(), "MasterVolume");
   BindToggle(muteMusicButton.get(), "MusicVolume");
@@ -156,8 +167,8 @@ void MainMenu::HideMenus() {
   if (HangarMenu* h = hangarMenu.get()) MenuOff(h->CG_Hangar.get(), true);
   MenuOff(CG_Confirm.get(), false);
   for (CanvasGroup* g : {CG_Credits.get(), CG_SettingsMenu.get(), CG_AudioSettings.get(), CG_ControlsSettings.get(),
-                         CG_KeyboardSettings.get(), CG_PickLevel.get(), CG_PickSettings.get(), CG_PickTeams.get(),
-                         CG_GraphicsSettings.get()})
+                         CG_KeyboardSettings.get(), CG_GamepadSettings.get(), CG_PickLevel.get(), CG_PickSettings.get(),
+                         CG_PickTeams.get(), CG_GraphicsSettings.get()})
     MenuOff(g, true);
   if (RewardMenu* r = rewardMenu.get()) MenuOff(r->CG_Rewards.get(), true);
   MenuOn(CG_MainMenu.get(), kHomeFadeIn);
@@ -307,6 +318,7 @@ void MainMenu::GoBack() {
       {CG_Credits.get(), CG_SettingsMenu.get(), audioButton.get()},
       {CG_GraphicsSettings.get(), CG_SettingsMenu.get(), graphicsButton.get()},
       {CG_KeyboardSettings.get(), CG_ControlsSettings.get(), keyboardButton.get()},
+      {CG_GamepadSettings.get(), CG_ControlsSettings.get(), gamepadButton.get()},
       {CG_PickSettings.get(), CG_PickLevel.get(), altitudeArena.get()},
       {CG_PickTeams.get(), CG_PickSettings.get(), backToLevels.get()},
   };

@@ -1,5 +1,5 @@
 // The main menu of "MainMenu_VR": the home page and its entries, the settings pages (audio
-// switches, controls, mouse and keyboard, credits), the currency labels with their count-up,
+// switches, controls, mouse and keyboard, gamepad, credits), the currency labels with their count-up,
 // the daily reward when the scene starts, the battle and race set-up pages, and the
 // transitions that leave the menu for a match. Operations of the set-up pages are in
 // MainMenuSetup.cpp.
@@ -15,6 +15,7 @@
 
 class ButtonSoundConfig;
 class ConfirmMenu;
+class ControlsPage;
 class GraphicsMenu;
 class HangarMenu;
 class ListButton;
@@ -33,6 +34,8 @@ class MainMenu : public UIManager {
   Ref<CanvasGroup> CG_Confirm;  // the confirm dialog's panel, hidden at start but left active
   Ref<CanvasGroup> CG_SettingsMenu, CG_AudioSettings, CG_ControlsSettings, CG_Credits;
   Ref<CanvasGroup> CG_KeyboardSettings;  // the mouse and keyboard controls, from the controls page
+  Ref<CanvasGroup> CG_GamepadSettings;   // the gamepad's, from the same page
+  Ref<ControlsPage> keyboardPage, gamepadPage;  // their remapping
   Ref<CanvasGroup> CG_GraphicsSettings;  // graphicsMenu's page
   Ref<GraphicsMenu> graphicsMenu;
   Ref<VR_ButtonDecorator> graphicsButton;  // on the settings page
@@ -48,6 +51,7 @@ class MainMenu : public UIManager {
   Ref<VR_ButtonDecorator> audioButton, creditsButton, controlsButton, keyboardButton;
   std::vector<Ref<VR_ButtonDecorator>> backToSettingsButtons;
   Ref<VR_ButtonDecorator> backToControlsButton;  // from the mouse and keyboard page
+  Ref<VR_ButtonDecorator> gamepadButton, gamepadBackButton;  // to and from the gamepad page
   Ref<CanvasGroup> controllerBinding, vrBinding;  // pictures of the gamepad and headset controls
   GameplayMode inputMode = GameplayMode::gamepad;
   Ref<ToggleSpriteButton> muteAllButton, muteMusicButton, muteSFXButton, muteAmbientButton;

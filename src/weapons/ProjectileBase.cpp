@@ -1,5 +1,6 @@
 #include "weapons/ProjectileBase.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/GameManager.h"
@@ -12,6 +13,22 @@
 #include "platform/render/TrailRenderer.h"
 #include "weapons/Damage.h"
 #include "weapons/KorvelObjectPoolObject.h"
+
+namespace {
+std::vector<ProjectileBase*>& Registry() {
+  static std::vector<ProjectileBase*> all;
+  return all;
+}
+}  // namespace
+
+ProjectileBase::ProjectileBase() { Registry().push_back(this); }
+
+ProjectileBase::~ProjectileBase() {
+  auto& all = Registry();
+  all.erase(std::find(all.begin(), all.end(), this));
+}
+
+const std::vector<ProjectileBase*>& ProjectileBase::All() { return Registry(); }
 
 void ProjectileBase::Start() {
   CacheReferences();

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "weapons/WeaponBase.h"
 
@@ -19,6 +20,14 @@ class TrailRenderer;
 
 class ProjectileBase : public WeaponBase {
  public:
+  ProjectileBase();
+  ~ProjectileBase() override;
+  ProjectileBase(const ProjectileBase&) = delete;
+  ProjectileBase& operator=(const ProjectileBase&) = delete;
+  // Every projectile alive, prototypes and parked copies included, in creation order: the
+  // threat search walks these rather than every object of the world.
+  static const std::vector<ProjectileBase*>& All();
+
   // --- authored ------------------------------------------------------------------------------
   float MaxDistanceFromCenter = 2300;  // farthest from the arena centre before the pool ends it
   float Lifetime = 0;    // seconds of flight before the pool ends it

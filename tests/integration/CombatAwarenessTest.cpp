@@ -22,6 +22,7 @@
 #include "weapons/DamageManager.h"
 #include "ui/CombatHud.h"
 #include "ui/HudUI.h"
+#include "weapons/ProjectileBase.h"
 #include "weapons/WeaponController.h"
 #include "weapons/WeaponLauncher.h"
 
@@ -151,6 +152,35 @@ TEST_F(CombatAwarenessTest, AnEnemyClosingFromBehindRaisesTheWarning) {
   Place(*enemies[0], me.position() - me.forward() * 200.0f, me.right());
   Step(2);
   EXPECT_EQ(finder->warning, TargetFinder::Warning::none);
+}
+
+TEST_F(CombatAwarenessTest, AMissileHomingOnThePlaneOutranksAnEnemyOnTheTail) {
+  Begin({}, "");
+  PlayerController* player = RunToRelease();
+  ASSERT_NE(player, nullptr);
+  TargetFinder* finder = player->GetComponent<TargetFinder>();
+  ASSERT_NE(finder, nullptr);
+  std::vector<PlaneManager*> enemies = Enemies();
+  ASSERT_FALSE(enemies.empty());
+  const Transform& me = player->transform();
+  Place(*enemies[0], me.position() - me.forward() * 200.0f, me.forward());
+  Step(2);
+  ASSERT_EQ(finder->warning, TargetFinder::Warning::tail) << "the parked missiles of every pool do not count";
+
+  ProjectileBase* missile = nullptr;
+  for (ProjectileBase* m : ProjectileBase::All())
+    if (!m->isActive && !m->gameObject()->isPrototype() && m->tag() == "Missle") missile = m;
+  ASSERT_NE(missile, nullptr);
+  const Vector3 from = me.position() - me.forward() * 350.0f;
+  missile->Begin(enemies[0], player, me.forward(), from, Vec3::zero, 0);
+  Step();
+  EXPECT_EQ(finder->warning, TargetFinder::Warning::missile);
+  EXPECT_LT(glm::length(finder->threatPosition - missile->transform().position()), 1e-3f);
+
+  // One homing on another plane warns no one here.
+  missile->Target = enemies[0];
+  Step();
+  EXPECT_EQ(finder->warning, TargetFinder::Warning::tail);
 }
 
 TEST_F(CombatAwarenessTest, APlaneFlyingOutOfTheArenaIsWarnedAndTurnedBackIn) {

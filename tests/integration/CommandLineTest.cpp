@@ -79,6 +79,11 @@ TEST(CommandLineTest, EachRefusalIsOneLineNamingTheOption) {
       {{"--", "--headless"}, "unknown option '--' (see --help)"},
       {{"--fps", "0", "--bogus"}, "--fps needs a whole number from 1 to 1000 (got '0')"},
       {{"--headless", "--offscreen"}, "--headless and --offscreen do not go together: headless runs draw nothing"},
+      {{"--jobs", "2"}, "--jobs needs --simulate N"},
+      {{"--simulate", "0"}, "--simulate needs a number of battles from 1 to 100000 (got '0')"},
+      {{"--simulate", "2", "--jobs", "0"}, "--jobs needs a number of processes from 1 to 256 (got '0')"},
+      {{"--simulate", "2", "--seed", "3"},
+       "--simulate plays its own headless battles: it goes only with the battle options, --seconds and --fps"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -106,7 +111,7 @@ TEST(CommandLineTest, HelpIsGeneratedForEveryOptionAndEndsTheRunWithZero) {
         "--snapshot-at", "--snapshot FILE", "--fps N", "--date YYYY-MM-DD", "--offscreen", "--screenshot-at",
         "--screenshot PREFIX", "--width W", "--height H", "--fullscreen", "--audio-out FILE.wav", "--headset KIND",
         "--battle LEVEL", "--allies N", "--enemies N", "--goals N", "--plane I", "--ally-team I", "--enemy-team I",
-        "--race TRACK"})
+        "--race TRACK", "--simulate N", "--jobs J"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
   EXPECT_NE(help.find("(1 to 4)"), std::string::npos) << "the side sizes show their range";
 }

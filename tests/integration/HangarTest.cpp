@@ -384,7 +384,7 @@ TEST(HangarGamepadPath, FromTheHomePageThroughTheSetUpAndTheHangarIntoABattleWit
   PadScript pad(5.0f);
   pad.Down(3).Press();           // home: settings
   pad.Down(2).Press();           // settings: past graphics to controls
-  pad.Down(2).Press().Press();   // controls: unlock everything, and yes
+  pad.Down(3).Press().Press();   // controls: past both control pages to unlock everything, and yes
   pad.Down(1).Press();           // controls: back
   pad.Down(4).Press(1.2f);       // settings: back home
   pad.Press().Press().Press();   // battle, altitude, accept the settings

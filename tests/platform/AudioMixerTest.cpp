@@ -181,6 +181,10 @@ TEST(AudioMixer, BadLayoutsNameTheFileAndKey) {
       {R"({"root": {"name": "M"}, "defaultGroup": "FX"})", "defaultGroup: no group named 'FX'"},
       {R"({"root": {"name": "M"}, "defaultGroup": 1})", "defaultGroup: expected a group name"},
       {R"({"root": {"name": "M"}, "outputDecibels": "loud"})", "outputDecibels: expected a number"},
+      // Numbers beyond a double's range once ended the game with an uncaught exception.
+      {R"({"root": {"name": "M"}, "outputDecibels": 1e400})", "not valid JSON ("},
+      {R"({"root": {"name": "M"}, "parameters": [{"name": "V", "group": "M", "value": -1e400}]})", "number overflow"},
+      {"{\n  \"valunamu\": 1e11111ro'o1111", "number overflow parsing '1e11111'"},
   };
   for (const Case& c : cases) {
     std::string why;

@@ -4,13 +4,20 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/core/Application.h"
+#include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputBindings.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/sdl/ControllerMappings.h"
 #include "platform/input/sdl/SdlInput.h"
 #include "platform/window/Screen.h"
 
@@ -332,4 +339,76 @@ TEST_F(InputSdl, RawAxesAndButtonsComeFromTheFirstJoystick) {
   EXPECT_EQ(Input::GetAxis("Axis 8"), 0.0f);
   EXPECT_EQ(Input::GetAxis("Axis 2"), 1.0f);
   EXPECT_TRUE(Input::GetKey(KeyCode::JoystickButton7));
+}
+
+// A pad SDL has no mapping for reads as a bare joystick until the data folder's mapping file
+// names it; the file's refused lines are told once, and a second such pad plugged in later is
+// mapped as it arrives.
+TEST(InputSdlMappings, TheDataFoldersMappingFileMakesAnUnknownPadAControllerAndRefusedLinesAreToldOnce) {
+  namespace fs = std::filesystem;
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
+  desc.naxes = 2;
+  desc.nbuttons = 4;
+  desc.vendor_id = 0x1d79;  // numbers no built-in mapping knows
+  desc.product_id = 0x0301;
+  desc.name = "Odd Stick";
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* handle = SDL_JoystickOpen(index);
+  ASSERT_NE(handle, nullptr);
+  ASSERT_FALSE(SDL_IsGameController(index)) << "the test needs a pad SDL does not know";
+  char guid[33];
+  SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), guid, sizeof guid);
+
+  const fs::path dir = fs::temp_directory_path() / ("contrail-mappings-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / ControllerMappings::kFileName)
+      << "# a comment\n\n"
+      << "not a mapping at all\n"
+      << "03000000ffff0000ffff000000000000,Elsewhere Pad,a:b0,platform:Windows,\n"
+      << guid << ",Odd Stick Mapped,a:b0,b:b1,start:b3,leftx:a0,lefty:a1,platform:" << SDL_GetPlatform() << ",\r\n"
+      << "nonsense\n";
+  Application::SetPersistentDataPath(dir.string());
+  Debug::ClearMessages();
+  {
+    Engine engine;
+    InputSystem* input = engine.AddSystem(std::make_unique<InputSystem>());
+    input->AddDevice(std::make_unique<SdlInput>());
+    input->SetBinder(std::make_unique<InputBindings>());
+    SDL_JoystickSetVirtualButton(handle, 0, 1);
+    SDL_JoystickSetVirtualAxis(handle, 0, 32767);
+    engine.Step(kFrame);
+    ASSERT_EQ(Input::GetJoystickNames().size(), 1u);
+    EXPECT_EQ(Input::GetJoystickNames()[0], "Odd Stick Mapped");
+    EXPECT_TRUE(Input::GetButton("Fire1")) << "its button 0 is the layout's A";
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 1.0f);
+
+    size_t warnings = 0;
+    for (const auto& m : Debug::Messages())
+      if (m.level == LogLevel::Warning) {
+        ++warnings;
+        EXPECT_NE(m.text.find("skipped 2 lines SDL refuses, the first line 3"), std::string::npos) << m.text;
+        EXPECT_NE(m.text.find("took the other 1"), std::string::npos) << m.text;
+      }
+    EXPECT_EQ(warnings, 1u);
+
+    // Plugged in mid-run: mapped on arrival.
+    const int later = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(later, 0) << SDL_GetError();
+    engine.Step(kFrame);
+    ASSERT_EQ(Input::GetJoystickNames().size(), 2u);
+    EXPECT_EQ(Input::GetJoystickNames()[1], "Odd Stick Mapped");
+    SDL_JoystickDetachVirtual(later);
+    engine.Step(kFrame);
+  }
+  SDL_JoystickClose(handle);
+  for (int i = SDL_NumJoysticks() - 1; i >= 0; --i)
+    if (SDL_JoystickIsVirtual(i)) SDL_JoystickDetachVirtual(i);
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  Application::SetPersistentDataPath("");
+  fs::remove_all(dir);
 }

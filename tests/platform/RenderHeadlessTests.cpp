@@ -375,6 +375,41 @@ TEST_F(ParticleFixture, DeactivatingClearsAndReactivatingPlaysAgain) {
   EXPECT_TRUE(ps->isPlaying());
 }
 
+// An idle system leaves the per-frame walk; every way of giving it work must bring it back.
+TEST_F(ParticleFixture, IdleSystemWakesForEveryWayWorkComesBack) {
+  struct Case {
+    const char* name;
+    void (*wake)(ParticleSystem&);
+  };
+  const Case cases[] = {
+      {"emit", [](ParticleSystem& s) { s.Emit(3); }},
+      {"play", [](ParticleSystem& s) { s.Play(); }},
+      {"play after pause", [](ParticleSystem& s) { s.Pause(), s.Play(); }},
+      {"reactivate", [](ParticleSystem& s) { s.gameObject()->SetActive(false), s.gameObject()->SetActive(true); }},
+  };
+  ps->emissionRateOverTime = 60;
+  ps->startSpeed = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ps->Stop(true, ParticleStopBehavior::StopEmittingAndClear);
+    Step(engine, 5);
+    ASSERT_EQ(ps->particleCount(), 0);
+    ASSERT_EQ(ps->bounds().extents, Vector3(0, 0, 0));
+    c.wake(*ps);
+    Step(engine, 6);
+    ASSERT_GT(ps->particleCount(), 0);
+    const Vector3 born = ps->particles()[0].position;
+    Step(engine);
+    EXPECT_NE(ps->particles()[0].position, born) << "the particles move on";
+    EXPECT_GT(ps->bounds().extents.x, 0.0f);
+    // Stopped with particles out, it carries them to their end and clears its bounds.
+    ps->Stop();
+    Step(engine, 40);
+    EXPECT_EQ(ps->particleCount(), 0);
+    EXPECT_EQ(ps->bounds().extents, Vector3(0, 0, 0));
+  }
+}
+
 // ---- trails
 
 TEST(RenderTrail, DropsPointsAsItMovesAndForgetsOldOnes) {

@@ -17,6 +17,7 @@
 #include "contrail/Session.h"
 #include "doubles/openxr/TestRuntimeControl.h"
 #include "game/GameManager.h"
+#include "integration/BattleSessionKit.h"
 #include "plane/FlightView.h"
 #include "plane/PlayerController.h"
 #include "platform/core/Engine.h"
@@ -33,9 +34,6 @@
 #include "ui/PauseMenu.h"
 
 namespace {
-namespace fs = std::filesystem;
-constexpr float kFrame = 1.0f / 60.0f;
-
 // The runtime's head for a game-space look: yaw to the right and pitch down in degrees. The
 // game is left-handed looking down +Z, OpenXR right-handed looking down -Z.
 void Look(float yaw, float pitch) {
@@ -64,29 +62,22 @@ double MeanDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>&
   return sum / static_cast<double>(a.size());
 }
 
-class OpenXrSessionTest : public ::testing::Test {
+class OpenXrSessionTest : public battle_session::BattleSession {
  protected:
   void SetUp() override {
     setenv("XR_RUNTIME_JSON", CONTRAIL_XR_TEST_RUNTIME_JSON, 1);
     xr_test::Reset();
-    dir = fs::temp_directory_path() / ("contrail-xr-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    BattleSession::SetUp();
     Window::UseOffscreenDriver();
-    std::string error;
-    auto parsed = ParseCommandLine({"--offscreen", "--headset", "openxr", "--battle", "altitude", "--allies", "1",
-                                    "--enemies", "1", "--seed", "1", "--data-dir", (dir / "data").string()},
-                                   error);
-    ASSERT_TRUE(parsed) << error;
-    cl = *parsed;
-    session = std::make_unique<Session>(cl);
-    ASSERT_TRUE(session->Begin());
+    StartSession({"--offscreen", "--headset", "openxr", "--battle", "altitude", "--allies", "1", "--enemies", "1",
+                  "--seed", "1"});
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(VrRuntime::Current().headsetPresent()) << "the loader did not find the test runtime";
     WindowOptions options;
     options.width = 640;
     options.height = 360;
     options.hidden = true;
+    std::string error;
     window = Window::Create(options, error);
     ASSERT_NE(window, nullptr) << error;
     renderer = session->engine().AddSystem(std::make_unique<Renderer>(*window));
@@ -94,38 +85,16 @@ class OpenXrSessionTest : public ::testing::Test {
   void TearDown() override {
     session.reset();
     window.reset();
-    fs::remove_all(dir);
+    BattleSession::TearDown();
     unsetenv("XR_RUNTIME_JSON");
   }
 
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) session->engine().Step(kFrame);
-  }
-  template <class Fn>
-  bool StepUntil(Fn done, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) Step();
-    return done();
-  }
-  PlayerController* RunToRelease() {
-    PlayerController* p = nullptr;
-    StepUntil(
-        [&] {
-          const GameManager* gm = GameManager::gm_instance;
-          p = FindObjectOfType<PlayerController>();
-          return gm && gm->battleOn && p && p->Active && p->View;
-        },
-        20);
-    return p && p->View ? p : nullptr;
-  }
   // The camera's heading inside its rig, degrees to the right.
   static float CameraYaw(const FlightView& view) {
     const Vector3 f = view.transform().localRotation() * Vec3::forward;
     return std::atan2(f.x, f.z) * Mathf::Rad2Deg;
   }
 
-  fs::path dir;
-  CommandLine cl;
-  std::unique_ptr<Session> session;
   std::unique_ptr<Window> window;
   Renderer* renderer = nullptr;
 };

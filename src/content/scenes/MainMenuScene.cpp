@@ -10,6 +10,7 @@
 #include "content/scenes/RaceTracks.h"
 #include "content/scenes/SceneKit.h"
 #include "content/templates/ButtonSounds.h"
+#include "content/templates/ControlsPageTemplate.h"
 #include "content/templates/GraphicsPage.h"
 #include "content/templates/HangarPage.h"
 #include "content/templates/MenuKit.h"
@@ -47,6 +48,7 @@
 #include "platform/ui/Text.h"
 #include "platform/xr/VrRuntime.h"
 #include "ui/ConfirmMenu.h"
+#include "ui/ControlsPage.h"
 #include "ui/GraphicsMenu.h"
 #include "ui/HangarMenu.h"
 #include "ui/ListButton.h"
@@ -329,7 +331,7 @@ void BuildSettings(MainMenu* menu, GameObject* root, const Sounds& sounds, bool 
   // Controls: with a headset the control and gaze switches lead; the layout picture shows the
   // mode in use; the mouse and keyboard have a page of their own.
   // Two rows below the layout for the progress actions, which go through the confirm dialog.
-  const float actions = 2 * kRowPitch;
+  const float actions = 3 * kRowPitch;
   CanvasGroup* controls = Page(root, "CG_ControlsSettings", "CONTROLS", {560, (headset ? 470.0f : 350.0f) + actions},
                                kPageOffset);
   GameObject* c = controls->gameObject();
@@ -348,26 +350,26 @@ void BuildSettings(MainMenu* menu, GameObject* root, const Sounds& sounds, bool 
                             headset, {0, pictureTop - 44}, {460, 88});
   const float bottom = (headset ? -148 : -92) + actions / 2;
   menu->keyboardButton = MenuButton(c, "Keyboard", "Mouse and Keyboard", {0, bottom}, sounds, 320);
-  menu->resetScore = MenuButton(c, "Reset Game", "Reset Game", {0, bottom - kRowPitch}, sounds, 320);
-  menu->unlockEverything = MenuButton(c, "Unlock Everything", "Unlock Everything", {0, bottom - 2 * kRowPitch}, sounds, 320);
-  VR_ButtonDecorator* controlsBack = MenuButton(c, "Controls Back", "Back", {0, bottom - 3 * kRowPitch}, sounds, 320);
+  menu->gamepadButton = MenuButton(c, "Gamepad", "Gamepad", {0, bottom - kRowPitch}, sounds, 320);
+  menu->resetScore = MenuButton(c, "Reset Game", "Reset Game", {0, bottom - 2 * kRowPitch}, sounds, 320);
+  menu->unlockEverything = MenuButton(c, "Unlock Everything", "Unlock Everything", {0, bottom - 3 * kRowPitch}, sounds, 320);
+  VR_ButtonDecorator* controlsBack = MenuButton(c, "Controls Back", "Back", {0, bottom - 4 * kRowPitch}, sounds, 320);
   column.push_back(menu->keyboardButton.get());
+  column.push_back(menu->gamepadButton.get());
   column.push_back(menu->resetScore.get());
   column.push_back(menu->unlockEverything.get());
   column.push_back(controlsBack);
   LinkColumn(column);
   menu->backToSettingsButtons.push_back(controlsBack);
 
-  CanvasGroup* keys = Page(root, "CG_KeyboardSettings", "MOUSE AND KEYBOARD", {560, 380}, kPageOffset);
-  GameObject* k = keys->gameObject();
-  menu->CG_KeyboardSettings = keys;
-  LinesPanel(k, "Keyboard Layout",
-             {"Mouse - steer: up and down climb and dive", "Left button or Left Ctrl - main weapon",
-              "Right button or Left Alt - second weapon or skill", "Escape - pause the match",
-              "In the menus: point and click; Escape goes back"},
-             78);
-  menu->backToControlsButton = MenuButton(k, "Keyboard Back", "Back", {0, -142}, sounds, 320);
-  LinkColumn({menu->backToControlsButton.get()});
+  const ControlsPageParts keys = BuildControlsPage(root, PlayerControls::Device::Keyboard, sounds);
+  menu->keyboardPage = keys.page;
+  menu->CG_KeyboardSettings = keys.page->page;
+  menu->backToControlsButton = keys.back;
+  const ControlsPageParts pad = BuildControlsPage(root, PlayerControls::Device::Gamepad, sounds);
+  menu->gamepadPage = pad.page;
+  menu->CG_GamepadSettings = pad.page->page;
+  menu->gamepadBackButton = pad.back;
 
   CanvasGroup* credits = Page(root, "CG_Credits", "CREDITS", {560, 400}, kPageOffset);
   GameObject* cr = credits->gameObject();

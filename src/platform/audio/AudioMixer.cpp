@@ -55,7 +55,7 @@ std::unique_ptr<AudioMixer> AudioMixer::Parse(std::string_view text, const std::
   json doc;
   try {
     doc = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // a number too large for a double throws out_of_range, not parse_error
     error = source + ": not valid JSON (" + e.what() + ")";
     return nullptr;
   }

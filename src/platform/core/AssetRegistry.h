@@ -14,6 +14,9 @@ template <class T>
 class AssetRegistry {
  public:
   using Factory = std::function<std::shared_ptr<T>()>;
+  // What runs a factory on first look-up, given the id (a disk cache); none calls it directly.
+  using Maker = std::shared_ptr<T> (*)(std::string_view id, const Factory& factory);
+  static void SetMaker(Maker maker) { MakerSlot() = maker; }
 
   static void Register(std::string id, std::shared_ptr<T> asset) { Entries()[std::move(id)] = Entry{nullptr, std::move(asset)}; }
   static void RegisterFactory(std::string id, Factory factory) {
@@ -24,7 +27,7 @@ class AssetRegistry {
     auto it = Entries().find(id);
     if (it == Entries().end()) return nullptr;
     Entry& e = it->second;
-    if (!e.asset && e.factory) e.asset = e.factory();
+    if (!e.asset && e.factory) e.asset = MakerSlot() ? MakerSlot()(it->first, e.factory) : e.factory();
     return e.asset;
   }
   static bool Has(std::string_view id) { return Entries().find(id) != Entries().end(); }
@@ -39,6 +42,10 @@ class AssetRegistry {
     Factory factory;
     std::shared_ptr<T> asset;
   };
+  static Maker& MakerSlot() {
+    static Maker maker = nullptr;
+    return maker;
+  }
   static std::map<std::string, Entry, std::less<>>& Entries() {
     static std::map<std::string, Entry, std::less<>> entries;
     return entries;

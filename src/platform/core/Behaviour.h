@@ -70,6 +70,9 @@ class Behaviour : public Object {
 
  protected:
   explicit Behaviour(ComponentFamily family) : family_(family) {}
+  // A component with nothing to do each frame (an idle effect) sets this and the engine skips
+  // its Update until it clears it again; it must clear it itself whenever work comes back.
+  void SetUpdateIdle(bool idle) { updateIdle_ = idle; }
 
  private:
   friend class World;
@@ -84,4 +87,5 @@ class Behaviour : public Object {
   bool onEnabled_ = false;    // OnEnable called and not yet matched by OnDisable
   bool startQueued_ = false;  // waiting in the world's pending-Start list
   bool held_ = false;         // created under an activation hold, not yet released
+  bool updateIdle_ = false;   // skipped by the Update walk, see SetUpdateIdle
 };

@@ -270,7 +270,7 @@ void World::RunUpdate() {
   const size_t n = updaters_.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = updaters_[i];
-    if (b->onEnabled_ && b->started_) b->Update();
+    if (b->onEnabled_ && b->started_ && !b->updateIdle_) b->Update();
   }
 }
 

@@ -241,9 +241,15 @@ InputBindings::Table InputBindings::Load(const std::string& path) {
   return Defaults();
 }
 
-InputBindings::InputBindings(Table table) : table_(std::move(table)), keyValues_(table_.axes.size(), 0.0f) {
+InputBindings::InputBindings(Table table)
+    : shipped_(table), table_(std::move(table)), keyValues_(table_.axes.size(), 0.0f) {
   rawAxisNames_.reserve(kJoystickAxes);
   for (size_t n = 1; n <= kJoystickAxes; ++n) rawAxisNames_.push_back("Axis " + std::to_string(n));
+}
+
+void InputBindings::SetTable(Table table) {
+  table_ = std::move(table);
+  keyValues_.assign(table_.axes.size(), 0.0f);
 }
 
 void InputBindings::Poll(InputState& state) {

@@ -63,10 +63,15 @@ class InputBindings : public InputDevice {
 
   explicit InputBindings(Table table = Defaults());
   const Table& table() const { return table_; }
+  // The table this binder was made with, as the game ships it; SetTable leaves it alone.
+  const Table& shipped() const { return shipped_; }
+  // Binds anew (the player's own controls); key-driven values start again from rest.
+  void SetTable(Table table);
 
   void Poll(InputState& state) override;
 
  private:
+  Table shipped_;
   Table table_;
   std::vector<float> keyValues_;           // smoothed key-driven value, one per axis binding
   std::vector<std::string> rawAxisNames_;  // "Axis 1".."Axis 28", made once

@@ -102,6 +102,7 @@ class InputSystem : public EngineSystem {
   // Turns bound keys, mouse motion and controller axes into virtual axes and buttons; set by
   // the bindings loader. Runs after every device has polled.
   void SetBinder(std::unique_ptr<InputDevice> binder) { binder_ = std::move(binder); }
+  InputDevice* binder() const { return binder_.get(); }
 
   void BeginFrame() override;
 

@@ -43,6 +43,7 @@ void ParticleSystem::Awake() {
 void ParticleSystem::OnEnable() {
   RendererRegistry<ParticleSystem>::Add(this);
   if (playOnAwake) Play(false);
+  RefreshIdle();
 }
 
 void ParticleSystem::OnDisable() {
@@ -51,6 +52,12 @@ void ParticleSystem::OnDisable() {
   state_ = State::Stopped;
   particles_.clear();
   bounds_ = {};
+  RefreshIdle();
+}
+
+void ParticleSystem::RefreshIdle() {
+  const bool unbounded = bounds_.center == Vector3(0) && bounds_.extents == Vector3(0);
+  SetUpdateIdle(state_ == State::Paused || (state_ == State::Stopped && particles_.empty() && unbounded));
 }
 
 void ParticleSystem::Play(bool withChildren) {
@@ -60,6 +67,7 @@ void ParticleSystem::Play(bool withChildren) {
       ps.emitCarry_ = 0;
     }
     ps.state_ = State::Playing;
+    ps.RefreshIdle();
   });
 }
 
@@ -67,12 +75,14 @@ void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
   ForEach(withChildren, [behavior](ParticleSystem& ps) {
     ps.state_ = State::Stopped;
     if (behavior == ParticleStopBehavior::StopEmittingAndClear) ps.particles_.clear();
+    ps.RefreshIdle();
   });
 }
 
 void ParticleSystem::Pause(bool withChildren) {
   ForEach(withChildren, [](ParticleSystem& ps) {
     if (ps.state_ == State::Playing) ps.state_ = State::Paused;
+    ps.RefreshIdle();
   });
 }
 
@@ -80,6 +90,7 @@ void ParticleSystem::Clear(bool withChildren) {
   ForEach(withChildren, [](ParticleSystem& ps) {
     ps.particles_.clear();
     ps.bounds_ = {};
+    ps.RefreshIdle();
   });
 }
 
@@ -105,6 +116,7 @@ float ParticleSystem::Random01() {
 
 void ParticleSystem::Emit(int count) {
   for (int i = 0; i < count; ++i) EmitOne();
+  RefreshIdle();
 }
 
 void ParticleSystem::EmitOne() {
@@ -149,6 +161,7 @@ void ParticleSystem::Simulate(float dt) {
   // Idle (a parked pool copy, a finished effect): nothing moves, nothing to bound.
   if (state_ == State::Stopped && particles_.empty()) {
     bounds_ = {};
+    SetUpdateIdle(true);
     return;
   }
   float cycle = std::max(duration, kMinDuration);
@@ -198,4 +211,5 @@ void ParticleSystem::Simulate(float dt) {
   }
 
   if (state_ == State::Playing && !loop && time_ >= cycle && !IsAlive(true)) state_ = State::Stopped;
+  RefreshIdle();
 }

@@ -89,6 +89,8 @@ class ParticleSystem : public Behaviour {
   template <class Fn>
   void ForEach(bool withChildren, Fn fn);
   void EmitOne();
+  // Idle systems (paused, or stopped with nothing left to move or bound) leave the Update walk.
+  void RefreshIdle();
   void FireBursts(float from, float to);
   float Random01();
 

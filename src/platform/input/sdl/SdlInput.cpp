@@ -7,7 +7,9 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/Application.h"
 #include "platform/core/Debug.h"
+#include "platform/input/sdl/ControllerMappings.h"
 #include "platform/input/sdl/SdlEventPump.h"
 #include "platform/window/Screen.h"
 
@@ -360,6 +362,10 @@ SdlInput::SdlInput() : impl_(std::make_unique<Impl>()) {
   m.touchEndsLater.reserve(10);
   m.listener = SdlEventPump::AddListener([this](const SDL_Event& e) { impl_->queue.push_back(e); });
 
+  // The player's extra mappings come first, so that pads already plugged in open with them.
+  const std::string& dataDir = Application::persistentDataPath();
+  if ((m.subsystems & SDL_INIT_GAMECONTROLLER) && !dataDir.empty())
+    ControllerMappings::LoadFile(dataDir + "/" + ControllerMappings::kFileName);
   // Pads already plugged in may have announced themselves before this device listened.
   if (m.subsystems & SDL_INIT_GAMECONTROLLER)
     for (int i = 0; i < SDL_NumJoysticks(); ++i) m.AddPad(i);

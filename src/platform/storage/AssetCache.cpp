@@ -1,0 +1,259 @@
+#include "platform/storage/AssetCache.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/render/Texture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr char kMagic[8] = {'C', 'T', 'R', 'L', 'A', 'C', '0', '1'};
+
+struct State {
+  std::string folder;
+  bool pinned = false;
+};
+State& Cache() {
+  static State state;
+  return state;
+}
+
+uint64_t Checksum(const void* data, size_t size) {
+  // FNV-1a: catches a damaged or cut-short file, which is all it is for.
+  const auto* p = static_cast<const unsigned char*>(data);
+  uint64_t h = 1469598103934665603ull;
+  for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
+// A file name from the id: letters, digits, '-' and '.' kept, anything else '_'. The id is
+// stored in the file too, so two ids that map to one name never mix.
+std::string FileFor(std::string_view id, const char* kind) {
+  std::string name;
+  for (char c : id) name += std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.' ? c : '_';
+  return (fs::path(Cache().folder) / (name + kind)).string();
+}
+
+// Little record writer and reader: header fields, then the payload with its checksum.
+class Writer {
+ public:
+  template <class V>
+  void Put(const V& v) {
+    const auto* p = reinterpret_cast<const char*>(&v);
+    bytes_.insert(bytes_.end(), p, p + sizeof v);
+  }
+  void PutText(std::string_view s) {
+    Put(static_cast<uint32_t>(s.size()));
+    bytes_.insert(bytes_.end(), s.begin(), s.end());
+  }
+  void PutPayload(const void* data, size_t size) {
+    Put(static_cast<uint64_t>(size));
+    Put(Checksum(data, size));
+    const auto* p = static_cast<const char*>(data);
+    bytes_.insert(bytes_.end(), p, p + size);
+  }
+  // Written under a temporary name and moved into place, so a reader never sees half a file.
+  void Save(const std::string& file) const {
+    // Only the cache folder itself is made: a data folder that has gone stays gone.
+    std::error_code ec;
+    fs::create_directory(fs::path(file).parent_path(), ec);
+    const std::string temp = file + ".tmp" + std::to_string(::getpid());
+    {
+      std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+      out.write(bytes_.data(), static_cast<std::streamsize>(bytes_.size()));
+      if (!out) {
+        out.close();
+        fs::remove(temp, ec);
+        return;
+      }
+    }
+    fs::rename(temp, file, ec);
+    if (ec) fs::remove(temp, ec);
+  }
+
+ private:
+  std::vector<char> bytes_;
+};
+
+class Reader {
+ public:
+  explicit Reader(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return;
+    bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    ok_ = true;
+  }
+  bool ok() const { return ok_; }
+  template <class V>
+  bool Get(V& v) {
+    if (!ok_ || bytes_.size() - at_ < sizeof v) return ok_ = false;
+    std::memcpy(&v, bytes_.data() + at_, sizeof v);
+    at_ += sizeof v;
+    return true;
+  }
+  bool GetText(std::string& s) {
+    uint32_t n = 0;
+    if (!Get(n) || bytes_.size() - at_ < n) return ok_ = false;
+    s.assign(bytes_.data() + at_, n);
+    at_ += n;
+    return true;
+  }
+  // The payload as `count` values of V, when its size and checksum match.
+  template <class V>
+  bool GetPayload(std::vector<V>& out, size_t count) {
+    uint64_t size = 0, sum = 0;
+    if (!Get(size) || !Get(sum) || size != count * sizeof(V) || bytes_.size() - at_ != size) return ok_ = false;
+    if (Checksum(bytes_.data() + at_, size) != sum) return ok_ = false;
+    out.resize(count);
+    std::memcpy(out.data(), bytes_.data() + at_, size);
+    return true;
+  }
+
+ private:
+  std::vector<char> bytes_;
+  size_t at_ = 0;
+  bool ok_ = false;
+};
+
+// The common header: magic, build stamp and id; false when the file is not this asset's.
+bool ReadHeader(Reader& r, std::string_view id) {
+  char magic[sizeof kMagic];
+  std::string stamp, storedId;
+  return r.Get(magic) && std::memcmp(magic, kMagic, sizeof kMagic) == 0 && r.GetText(stamp) &&
+         stamp == AssetCache::BuildStamp() && r.GetText(storedId) && storedId == id;
+}
+
+void WriteHeader(Writer& w, std::string_view id) {
+  w.Put(kMagic);
+  w.PutText(AssetCache::BuildStamp());
+  w.PutText(id);
+}
+
+constexpr int kMaxSide = 16384;
+constexpr int kMaxFrames = 48000 * 600;
+
+std::shared_ptr<Texture> LoadTexture(const std::string& file, std::string_view id) {
+  Reader r(file);
+  if (!r.ok() || !ReadHeader(r, id)) return nullptr;
+  int32_t width = 0, height = 0;
+  uint8_t mipmaps = 0;
+  std::string name;
+  std::vector<uint8_t> pixels;
+  if (!r.Get(width) || !r.Get(height) || !r.Get(mipmaps) || !r.GetText(name) || width <= 0 || height <= 0 ||
+      width > kMaxSide || height > kMaxSide ||
+      !r.GetPayload(pixels, static_cast<size_t>(width) * static_cast<size_t>(height) * 4))
+    return nullptr;
+  auto texture = Texture::Create(width, height, std::move(pixels), mipmaps != 0);
+  texture->name = std::move(name);
+  return texture;
+}
+
+void SaveTexture(const std::string& file, std::string_view id, const Texture& t) {
+  const size_t expected = static_cast<size_t>(t.width()) * static_cast<size_t>(t.height()) * 4;
+  if (t.pixels().size() != expected) return;
+  Writer w;
+  WriteHeader(w, id);
+  w.Put(static_cast<int32_t>(t.width()));
+  w.Put(static_cast<int32_t>(t.height()));
+  w.Put(static_cast<uint8_t>(t.mipmaps()));
+  w.PutText(t.name);
+  w.PutPayload(t.pixels().data(), t.pixels().size());
+  w.Save(file);
+}
+
+std::shared_ptr<AudioClip> LoadClip(const std::string& file, std::string_view id) {
+  Reader r(file);
+  if (!r.ok() || !ReadHeader(r, id)) return nullptr;
+  std::string name;
+  uint8_t encoding = 0;
+  int32_t channels = 0, frequency = 0, frames = 0;
+  float minDistance = 0, maxDistance = 0, farFrom = 0;
+  if (!r.GetText(name) || !r.Get(encoding) || !r.Get(channels) || !r.Get(frequency) || !r.Get(frames) ||
+      !r.Get(minDistance) || !r.Get(maxDistance) || !r.Get(farFrom) || (channels != 1 && channels != 2) ||
+      frequency <= 0 || frames <= 0 || frames > kMaxFrames)
+    return nullptr;
+  const size_t count = static_cast<size_t>(frames) * static_cast<size_t>(channels);
+  std::shared_ptr<AudioClip> clip;
+  if (encoding == static_cast<uint8_t>(AudioClip::Encoding::Float32)) {
+    std::vector<float> samples;
+    if (r.GetPayload(samples, count)) clip = AudioClip::Create(name, std::move(samples), channels, frequency);
+  } else {
+    std::vector<int16_t> samples;
+    if (r.GetPayload(samples, count)) clip = AudioClip::Create(name, std::move(samples), channels, frequency);
+  }
+  if (!clip) return nullptr;
+  clip->pointMinDistance = minDistance;
+  clip->pointMaxDistance = maxDistance;
+  clip->farFrom = farFrom;
+  return clip;
+}
+
+void SaveClip(const std::string& file, std::string_view id, const AudioClip& c) {
+  // A clip tied to another (near and far versions) is made with its partner each run.
+  if (!c.nearVersion.expired() || !c.farVersion.expired()) return;
+  const bool pcm = c.encoding() == AudioClip::Encoding::Pcm16;
+  const size_t count = static_cast<size_t>(c.samples()) * static_cast<size_t>(c.channels());
+  if ((pcm ? c.pcm16().size() : c.float32().size()) != count) return;
+  Writer w;
+  WriteHeader(w, id);
+  w.PutText(c.name);
+  w.Put(static_cast<uint8_t>(c.encoding()));
+  w.Put(static_cast<int32_t>(c.channels()));
+  w.Put(static_cast<int32_t>(c.frequency()));
+  w.Put(static_cast<int32_t>(c.samples()));
+  w.Put(c.pointMinDistance);
+  w.Put(c.pointMaxDistance);
+  w.Put(c.farFrom);
+  if (pcm) w.PutPayload(c.pcm16().data(), count * sizeof(int16_t));
+  else w.PutPayload(c.float32().data(), count * sizeof(float));
+  w.Save(file);
+}
+}  // namespace
+
+void AssetCache::SetFolder(std::string folder, bool pin) {
+  State& s = Cache();
+  if (s.pinned && !pin) return;
+  s.folder = std::move(folder);
+  s.pinned = pin;
+}
+
+const std::string& AssetCache::Folder() { return Cache().folder; }
+
+const std::string& AssetCache::BuildStamp() {
+  static const std::string stamp = [] {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return std::string();
+    const auto size = fs::file_size(self, ec);
+    const auto time = fs::last_write_time(self, ec).time_since_epoch().count();
+    return ec ? std::string() : std::to_string(size) + "-" + std::to_string(time);
+  }();
+  return stamp;
+}
+
+std::shared_ptr<Texture> AssetCache::FindTexture(std::string_view id, const std::function<std::shared_ptr<Texture>()>& make) {
+  if (Folder().empty() || BuildStamp().empty()) return make();
+  const std::string file = FileFor(id, ".texture");
+  if (auto cached = LoadTexture(file, id)) return cached;
+  std::shared_ptr<Texture> made = make();
+  if (made) SaveTexture(file, id, *made);
+  return made;
+}
+
+std::shared_ptr<AudioClip> AssetCache::FindClip(std::string_view id, const std::function<std::shared_ptr<AudioClip>()>& make) {
+  if (Folder().empty() || BuildStamp().empty()) return make();
+  const std::string file = FileFor(id, ".sound");
+  if (auto cached = LoadClip(file, id)) return cached;
+  std::shared_ptr<AudioClip> made = make();
+  if (made) SaveClip(file, id, *made);
+  return made;
+}

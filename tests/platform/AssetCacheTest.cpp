@@ -1,0 +1,160 @@
+// The disk cache of generated assets: a second run reads exactly what the first made, and a
+// file that is not this asset's, whole and from this build, is made again rather than used.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/render/Texture.h"
+#include "platform/storage/AssetCache.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct AssetCacheTest : ::testing::Test {
+  fs::path dir;
+  int made = 0;
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "contrail-asset-cache-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    AssetCache::SetFolder((dir / "cache").string());
+  }
+  void TearDown() override {
+    AssetCache::SetFolder("");
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  std::shared_ptr<Texture> Picture(std::string_view id, uint8_t shade = 7) {
+    return AssetCache::FindTexture(id, [this, shade] {
+      ++made;
+      std::vector<uint8_t> rgba(3 * 2 * 4);
+      for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>(shade + i);
+      auto t = Texture::Create(3, 2, std::move(rgba), false);
+      t->name = "painted";
+      return t;
+    });
+  }
+  fs::path Only() const {
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(dir / "cache")) files.push_back(e.path());
+    return files.size() == 1 ? files[0] : fs::path();
+  }
+};
+
+TEST_F(AssetCacheTest, ASecondLookUpReadsThePictureTheFirstMade) {
+  const auto first = Picture("ui/icon");
+  const auto second = Picture("ui/icon");
+  EXPECT_EQ(made, 1);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first) << "a new texture, read from the file";
+  EXPECT_EQ(second->width(), 3);
+  EXPECT_EQ(second->height(), 2);
+  EXPECT_FALSE(second->mipmaps());
+  EXPECT_EQ(second->name, "painted");
+  EXPECT_EQ(second->pixels(), first->pixels());
+}
+
+TEST_F(AssetCacheTest, AFileThatIsNotThisAssetsIsMadeAgainAndReplaced) {
+  struct Case {
+    const char* name;
+    void (*spoil)(const fs::path&);
+  };
+  const Case cases[] = {
+      {"cut short", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) - 5); }},
+      {"a pixel changed",
+       [](const fs::path& f) {
+         std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+         io.seekp(-3, std::ios::end);
+         io.put('\x5a');
+       }},
+      {"another build",
+       [](const fs::path& f) {
+         std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+         io.seekp(12);  // inside the build stamp, after the magic and its length
+         io.put('#');
+       }},
+      {"empty", [](const fs::path& f) { std::ofstream(f, std::ios::trunc); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    made = 0;
+    fs::remove_all(dir / "cache");
+    const auto original = Picture("ui/icon");
+    const fs::path file = Only();
+    ASSERT_FALSE(file.empty());
+    c.spoil(file);
+    const auto again = Picture("ui/icon");
+    EXPECT_EQ(made, 2) << "the damaged file was not used";
+    EXPECT_EQ(again->pixels(), original->pixels());
+    made = 0;
+    EXPECT_EQ(Picture("ui/icon")->pixels(), original->pixels());
+    EXPECT_EQ(made, 0) << "the file was written again";
+  }
+}
+
+TEST_F(AssetCacheTest, IdsThatShareAFileNameNeverMix) {
+  const auto slash = Picture("a/b", 1);
+  const auto underscore = Picture("a_b", 100);
+  EXPECT_EQ(made, 2);
+  EXPECT_EQ(Picture("a/b", 1)->pixels(), slash->pixels());
+  EXPECT_NE(slash->pixels(), underscore->pixels());
+}
+
+TEST_F(AssetCacheTest, SoundsComeBackWithTheirSamplesAndPlacementButPairsAreNotKept) {
+  auto make = [this](bool pcm) {
+    return [this, pcm]() -> std::shared_ptr<AudioClip> {
+      ++made;
+      auto clip = pcm ? AudioClip::Create("beep", std::vector<int16_t>{1, -2, 3, -4}, 2, 22050)
+                      : AudioClip::Create("beep", std::vector<float>{0.5f, -0.25f, 0.125f}, 1, 48000);
+      clip->pointMinDistance = 12;
+      clip->pointMaxDistance = 900;
+      return clip;
+    };
+  };
+  for (bool pcm : {false, true}) {
+    SCOPED_TRACE(pcm ? "16-bit" : "float");
+    made = 0;
+    const std::string id = pcm ? "fx/pcm" : "fx/float";
+    const auto first = AssetCache::FindClip(id, make(pcm));
+    const auto second = AssetCache::FindClip(id, make(pcm));
+    EXPECT_EQ(made, 1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->encoding(), first->encoding());
+    EXPECT_EQ(second->channels(), first->channels());
+    EXPECT_EQ(second->frequency(), first->frequency());
+    EXPECT_EQ(second->pcm16(), first->pcm16());
+    EXPECT_EQ(second->float32(), first->float32());
+    EXPECT_EQ(second->pointMinDistance, 12);
+    EXPECT_EQ(second->pointMaxDistance, 900);
+  }
+  // A clip linked to its near or far partner is made with it each time.
+  made = 0;
+  std::shared_ptr<AudioClip> partner = AudioClip::Create("far", std::vector<float>{0.1f}, 1, 48000);
+  auto linked = [&]() -> std::shared_ptr<AudioClip> {
+    ++made;
+    auto clip = AudioClip::Create("near", std::vector<float>{0.2f}, 1, 48000);
+    clip->farVersion = partner;
+    return clip;
+  };
+  AssetCache::FindClip("fx/near", linked);
+  EXPECT_NE(AssetCache::FindClip("fx/near", linked)->farVersion.lock(), nullptr);
+  EXPECT_EQ(made, 2);
+}
+
+TEST_F(AssetCacheTest, WithoutAFolderEverythingIsMadeAndNothingWritten) {
+  AssetCache::SetFolder("");
+  Picture("ui/icon");
+  Picture("ui/icon");
+  EXPECT_EQ(made, 2);
+  EXPECT_FALSE(fs::exists(dir / "cache"));
+  // A pinned folder holds against later calls, as a batch of runs shares one.
+  AssetCache::SetFolder((dir / "shared").string(), true);
+  AssetCache::SetFolder((dir / "cache").string());
+  EXPECT_EQ(AssetCache::Folder(), (dir / "shared").string());
+  AssetCache::SetFolder("", true);
+}
+}  // namespace
