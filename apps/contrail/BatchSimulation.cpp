@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -164,9 +165,20 @@ bool Launch(const CommandLine& base, unsigned seed, const CatalogueArrays& catal
 // Waits for any worker, reads its line; false (with a message) when its battle failed.
 bool Collect(std::vector<Worker>& running, std::vector<SimulatedBattle>& done) {
   int status = 0;
-  const pid_t pid = ::wait(&status);
+  pid_t pid = -1;
+  do pid = ::wait(&status);
+  while (pid < 0 && errno == EINTR);
+  if (pid < 0) {
+    // No child left to wait for: the battles still listed can give no result.
+    for (const Worker& w : running) {
+      ::close(w.fd);
+      std::fprintf(stderr, "contrail: battle %u of the simulation was lost\n", w.seed);
+    }
+    running.clear();
+    return false;
+  }
   auto it = std::find_if(running.begin(), running.end(), [pid](const Worker& w) { return w.pid == pid; });
-  if (it == running.end()) return pid > 0;
+  if (it == running.end()) return true;
   std::string line;
   char buffer[4096];
   for (ssize_t n; (n = ::read(it->fd, buffer, sizeof buffer)) > 0;) line.append(buffer, static_cast<size_t>(n));

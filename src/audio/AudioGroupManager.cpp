@@ -108,9 +108,7 @@ void AudioGroupManager::SetMixerParameter(MixParam& param, bool state, bool setI
   param.enabled = state;
   RecordMixParam(param);
   if (!setImmediate) return;
-  // A parameter already fading in (the arrival in a scene) finishes its fade rather than
-  // jumping; switching off is always at once.
-  if (state && param.animation.IsActive()) return;
+  // At once means at once: a fade under way would otherwise keep writing over the switch.
   param.animation.Kill();
   SetLevel(param, state ? param.startValue : param.offValue);
 }
@@ -187,9 +185,16 @@ void AudioGroupManager::EnableParameter(MixParam& param, bool enabled, float del
   StartCoroutine(EnableWithDelay(&param, enabled, delay));
 }
 
+// Until the delay ends the parameter counts as on and a running animation (the blend coming
+// off as the hangar is left) goes on writing it; from then on it is silent, as every
+// switched-off parameter is, whichever of the two ends first.
 Routine AudioGroupManager::EnableWithDelay(MixParam* param, bool enabled, float delay) {
   co_await WaitForSeconds(delay);
   param->enabled = enabled;
+  if (!enabled) {
+    param->animation.Kill();
+    SetLevel(*param, param->offValue);
+  }
 }
 
 void AudioGroupManager::RecordMixParam(const MixParam& param) {
@@ -209,7 +214,9 @@ float AudioGroupManager::LoadParamVolume(const MixParam& param, float defaultVol
 void AudioGroupManager::LoadAllSavedParams() {
   for (MixParam& p : mixerParameters) {
     const bool state = LoadParamEnabled(p, 1);
-    SetMixerParameter(p, state, true);
+    // The scene's arrival fades in before this runs: a parameter that stays on keeps that
+    // fade, which is taking it to its level already, rather than jumping there.
+    SetMixerParameter(p, state, !(state && p.animation.IsActive()));
     p.enabled = state;
     p.userValue = state ? p.startValue : p.offValue;
   }

@@ -2,11 +2,21 @@
 
 #include "game/GameManager.h"
 #include "input/VRInteractiveItem.h"
+#include "platform/render/Material.h"
+#include "platform/render/Shader.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+
+namespace {
+// Set every frame of a gaze fill: looked up once.
+int kProgress() {
+  static const int id = Shader::PropertyToID("_Progress");
+  return id;
+}
+}  // namespace
 
 VR_ButtonDecorator* VR_ButtonDecorator::GamepadNav::Get(GamepadNavMode mode) const {
   switch (mode) {
@@ -33,7 +43,12 @@ void VR_ButtonDecorator::Awake() {
   if (!myObject) myObject = gameObject();
   if (!interactiveItem) interactiveItem = GetComponent<VRInteractiveItem>();
   SetupSnapshot();
-  if (selectionBar) ShowBar(false);
+  if (Image* bar = selectionBar.get()) {
+    // A bar authored without a material gets the stock progress look.
+    myMat = bar->material ? std::make_shared<Material>(*bar->material) : Material::Create("Contrail/UIProgress");
+    bar->material = myMat;
+    ShowBar(false);
+  }
   if (Button* b = myButton.get()) b->onClick.Subscribe([this] { TraditionalClick(); }, this);
   GameManager::OnGameplayModeChanged.Subscribe([this](GameManager::GameplayMode m) { UpdateGameplayMode(m); }, this);
   if (const GameManager* gm = GameManager::gm_instance) {
@@ -178,15 +193,19 @@ void VR_ButtonDecorator::ActivateStateEffect(const StateEffect& fx, bool isClick
   if (fx.effectType != SEVisual::None && IsInteractable() && target && target->activeInHierarchy()) {
     StopAllCoroutines();  // a running gaze fill or click delay ends
     fill_ = 0;
-    if (&fx == lastEffect) return;
-    lastEffect = &fx;
-    switch (fx.effectType) {
-      case SEVisual::None: break;
-      case SEVisual::Scale: AnimateScale(mySnapshot.scale + Vector3(fx.effectAmount), fx.duration); break;
-      case SEVisual::SlideHorizontal: AnimateLocal(0, mySnapshot.position.x + fx.effectAmount, fx.duration); break;
-      case SEVisual::SlideVertical: AnimateLocal(1, mySnapshot.position.y + fx.effectAmount, fx.duration); break;
-      case SEVisual::SlideDepth: AnimateLocal(2, mySnapshot.position.z + fx.effectAmount, fx.duration); break;
-      case SEVisual::ImageColor: AnimateColor(fx.targetColor, fx.duration); break;
+    // An effect already on is not animated again. A click still starts its delay: a second
+    // click during the first one's effect (nothing switched that effect off in between)
+    // would otherwise end the first click's delay and start none, losing both.
+    if (&fx != lastEffect) {
+      lastEffect = &fx;
+      switch (fx.effectType) {
+        case SEVisual::None: break;
+        case SEVisual::Scale: AnimateScale(mySnapshot.scale + Vector3(fx.effectAmount), fx.duration); break;
+        case SEVisual::SlideHorizontal: AnimateLocal(0, mySnapshot.position.x + fx.effectAmount, fx.duration); break;
+        case SEVisual::SlideVertical: AnimateLocal(1, mySnapshot.position.y + fx.effectAmount, fx.duration); break;
+        case SEVisual::SlideDepth: AnimateLocal(2, mySnapshot.position.z + fx.effectAmount, fx.duration); break;
+        case SEVisual::ImageColor: AnimateColor(fx.targetColor, fx.duration); break;
+      }
     }
   }
   if (isClick) StartCoroutine(ClickFXDelay(fx.duration));
@@ -272,9 +291,6 @@ void VR_ButtonDecorator::ShowBar(bool shown) {
   if (Image* bar = selectionBar.get()) bar->SetEnabled(shown);
 }
 
-// The one place the gaze progress is drawn: the bar's "_Progress" material float once
-// pictures carry materials; until then the bar image's fill.
 void VR_ButtonDecorator::SetBarProgress(float progress) {
-  barProgress_ = progress;
-  if (Image* bar = selectionBar.get()) bar->fillAmount = progress;
+  if (selectionBar && myMat) myMat->SetFloat(kProgress(), progress);
 }

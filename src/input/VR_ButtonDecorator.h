@@ -18,6 +18,7 @@
 class Button;
 class EventSystem;
 class Image;
+class Material;
 class RectTransform;
 class VRInteractiveItem;
 
@@ -52,6 +53,9 @@ class VR_ButtonDecorator : public Behaviour, public IPointerEnterHandler, public
   Ref<VRInteractiveItem> interactiveItem;  // gaze over/out; own unless authored
   bool gazeOver = false;         // a gaze fill is in progress
   bool isSubscribedToGaze = false;
+  // The bar's own copy of its material, made when the button is created: its "_Progress"
+  // (0..1 of the gaze dwell) draws the fill, and no other bar shares it.
+  std::shared_ptr<Material> myMat;
   RectTransform* myRect = nullptr;  // own transform, animated by the effects
   bool reselectAfterClick = false;
   Event<> ClickComplete;
@@ -61,9 +65,6 @@ class VR_ButtonDecorator : public Behaviour, public IPointerEnterHandler, public
   bool useGaze = false;
   GamepadNav myNav;
   std::shared_ptr<const ButtonSoundConfig> soundConfig;  // may be none: silent
-
-  // The bar's "_Progress": 0..1 of the gaze dwell.
-  float barProgress() const { return barProgress_; }
 
   void Awake() override;
   void OnEnable() override;
@@ -112,7 +113,6 @@ class VR_ButtonDecorator : public Behaviour, public IPointerEnterHandler, public
   Routine ClickFXDelay(float dur);
   Routine fillBar();
 
-  float barProgress_ = 0;
   CoroutineId fill_ = 0;
   Tween scaleTweens_[3], moveTweens_[3], colorTween_;
 };

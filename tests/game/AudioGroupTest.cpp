@@ -141,6 +141,72 @@ TEST_F(AudioGroupTest, AFadeInStartedBeforeTheStoredSwitchesAreReadKeepsSwitched
   EXPECT_FLOAT_EQ(Level("FXVolume"), 0);
 }
 
+// The player's switch is immediate whatever fade is under way, and the fade does not take
+// the parameter back afterwards.
+TEST_F(AudioGroupTest, SwitchingOnWhileAFadeRunsSetsTheStartValueAtOnce) {
+  for (bool fadeIn : {true, false}) {
+    SCOPED_TRACE(fadeIn ? "fading in" : "fading out");
+    AudioGroupManager* agm = MakeStarted();
+    auto* music = agm->FindParamater("MusicVolume");
+    if (fadeIn) {
+      agm->FadeAudio(false, 0.1f);
+      Run(0.2f);
+    }
+    agm->FadeAudio(fadeIn, 1.0f);
+    agm->SetMixerParameter(*music, false, false);  // off, but the mixer is not told at once
+    Run(0.3f);
+    ASSERT_FLOAT_EQ(Level("MusicVolume"), -80) << "a switched-off parameter stays silent under the fade";
+    ASSERT_LT(Level("FXVolume"), -5) << "the fade is under way";
+    ASSERT_GT(Level("FXVolume"), -75);
+    agm->SetMixerParameter(*music, true, true);
+    EXPECT_FLOAT_EQ(Level("MusicVolume"), 0);
+    Run(0.2f);
+    EXPECT_FLOAT_EQ(Level("MusicVolume"), 0) << "the fade does not take it back";
+    EXPECT_NE(Level("FXVolume"), 0.0f) << "the others fade on";
+    EndScene(agm);
+  }
+}
+
+// Leaving the hangar: the hangar mix comes off over 0.5 s while its parameter's switch-off
+// waits its delay. Until the delay ends the animation is heard; from then on it is silent,
+// also when the delay ends before the animation.
+TEST_F(AudioGroupTest, ADelayedSwitchOffLetsTheRunningAnimationWriteUntilTheDelayEnds) {
+  struct Case {
+    float delay;
+    float blend;
+  };
+  for (const Case& c : {Case{0.5f, 0.5f}, Case{0.2f, 0.5f}, Case{0.6f, 0.3f}}) {
+    SCOPED_TRACE("delay " + std::to_string(c.delay) + ", blend " + std::to_string(c.blend));
+    AudioGroupManager* agm = MakeStarted();
+    auto* hangar = agm->FindParamater("HangarVolume");
+    AudioGroupManager::MixBlend* blend = agm->FindBlend("Hangar");
+    hangar->targetValue = -10;
+    agm->EnableParameter(*hangar, true);
+    agm->ApplyBlend(blend, true, c.blend);
+    Run(c.blend + 0.1f);
+    ASSERT_FLOAT_EQ(Level("HangarVolume"), 0);
+
+    agm->EnableParameter(*hangar, false, c.delay);
+    agm->ApplyBlend(blend, false, c.blend);
+    EXPECT_TRUE(hangar->enabled) << "not before the delay";
+    float last = 0;
+    for (int frame = 1; static_cast<float>(frame) * kFrame < c.delay - 0.02f; ++frame) {
+      engine.Step(kFrame);
+      const float level = Level("HangarVolume");
+      ASSERT_LE(level, last) << "frame " << frame;
+      ASSERT_GE(level, -10.0f) << "frame " << frame << ": the animation writes it, not the switch";
+      last = level;
+    }
+    EXPECT_LT(last, 0.0f) << "the mix came off audibly";
+    Run(0.05f);
+    EXPECT_FALSE(hangar->enabled);
+    EXPECT_FLOAT_EQ(Level("HangarVolume"), -80);
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(Level("HangarVolume"), -80) << "silent once switched off";
+    EndScene(agm);
+  }
+}
+
 // Quitting before the stored switches were read must not overwrite them with the authored ones.
 TEST_F(AudioGroupTest, QuittingBeforeTheStartKeepsTheStoredSwitches) {
   PlayerPrefs::SetInt("MusicVolume_e", 0);

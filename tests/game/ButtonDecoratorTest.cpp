@@ -6,6 +6,7 @@
 #include "ButtonTestKit.h"
 #include "input/TestButton.h"
 #include "input/ToggleSpriteButton.h"
+#include "platform/render/Material.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Text.h"
 
@@ -41,6 +42,7 @@ class ButtonTest : public MenuBench {
   static float ScaleX(const VR_ButtonDecorator* b) { return b->transform().localScale().x; }
   Image* Bar(const VR_ButtonDecorator* b) const { return b->selectionBar.get(); }
   static bool BarVisible(const VR_ButtonDecorator* b) { return b->selectionBar->isActiveAndEnabled(); }
+  static float Progress(const VR_ButtonDecorator* b) { return b->myMat->GetFloat("_Progress"); }
 
   Canvas* canvas = nullptr;
 };
@@ -63,14 +65,14 @@ TEST_F(GazeButtonTest, AGazeFillsTheBarOverSelectTimeThenClicksAfterTheClickEffe
   EXPECT_TRUE(b->gazeOver);
   EXPECT_TRUE(BarVisible(b));
   Seconds(0.5f);
-  EXPECT_NEAR(b->barProgress(), 0.5f, 0.02f);
-  EXPECT_FLOAT_EQ(Bar(b)->fillAmount, b->barProgress());
+  EXPECT_NEAR(Progress(b), 0.5f, 0.02f);
+  EXPECT_EQ(Bar(b)->material, b->myMat) << "the bar draws with the material it fills";
 
   ClearPlays();
   Seconds(0.55f);  // the fill is complete: the click effect runs
   EXPECT_FALSE(b->gazeOver);
   EXPECT_FALSE(BarVisible(b));
-  EXPECT_EQ(b->barProgress(), 0.0f);
+  EXPECT_EQ(Progress(b), 0.0f);
   EXPECT_EQ(PlaysOf("ui/click"), 1);
   EXPECT_LT(ScaleX(b), 1.0f);
   Seconds(0.4f);
@@ -105,14 +107,13 @@ TEST_F(GazeButtonTest, SwitchingGazeOffMidFillHidesTheBarAndResetsItsProgress) {
   ClickLog clicks(b);
   Seconds(0.5f);
   ASSERT_TRUE(b->gazeOver);
-  ASSERT_GT(b->barProgress(), 0.3f);
+  ASSERT_GT(Progress(b), 0.3f);
   gm->SetGameplayMode(Mode::mouse, false);
   EXPECT_FALSE(b->useGaze);
   EXPECT_FALSE(b->gazeOver);
   EXPECT_FALSE(b->isSubscribedToGaze);
   EXPECT_FALSE(BarVisible(b));
-  EXPECT_EQ(b->barProgress(), 0.0f);
-  EXPECT_EQ(Bar(b)->fillAmount, 0.0f);
+  EXPECT_EQ(Progress(b), 0.0f);
   Seconds(1.5f);
   EXPECT_EQ(clicks.count(), 0u);
 }
@@ -179,16 +180,58 @@ TEST_F(ButtonTest, ASecondClickBeforeTheDelayEndsRestartsIt) {
   EXPECT_EQ(PlaysOf("ui/click"), 2);
 }
 
-TEST_F(ButtonTest, WithoutAHoverEffectASecondClickIsDroppedAndCancelsTheFirst) {
+// Nothing switches the click effect off between the two clicks, so the second finds it on:
+// it still restarts the delay rather than being lost together with the first.
+TEST_F(ButtonTest, WithoutAHoverEffectASecondClickStillRestartsTheDelay) {
   auto* b = CentredButton({.hover = {}, .click = {Visual::Scale, -0.1f, 0.3f}});
   ClickLog clicks(b);
   const Vector2 c = Centre();
   Click(c.x, c.y);
   Seconds(0.1f);
+  const double second = Time::timeAsDouble + 2 * kFrame;  // released a frame after the press
   Click(c.x, c.y);
   Seconds(1.0f);
-  EXPECT_EQ(clicks.count(), 0u);
-  EXPECT_EQ(b->lastEffect, &b->click) << "the click effect is still on";
+  ASSERT_EQ(clicks.count(), 1u);
+  EXPECT_NEAR(clicks.times[0] - second, 0.3, 2.5 * kFrame);
+  EXPECT_EQ(PlaysOf("ui/click"), 2);
+  EXPECT_EQ(b->lastEffect, nullptr) << "the click effect is switched off after the click";
+  EXPECT_FLOAT_EQ(ScaleX(b), 1.0f);
+}
+
+// Every bar fills its own copy of its material: an authored look is kept, and two buttons
+// made from one look do not fill each other's bars.
+TEST_F(GazeButtonTest, EachGazeBarFillsItsOwnCopyOfItsMaterialThroughProgress) {
+  auto look = Material::Create("Contrail/UIProgress", "Gaze Bar");
+  look->SetFloat("_Progress", 0.75f);
+  ButtonSetup setup{.selectTime = 1.0f};
+  VR_ButtonDecorator* near = nullptr;
+  VR_ButtonDecorator* far = nullptr;
+  Build([&] {
+    near = CentredButton(setup);
+    far = MakeButton(canvas->gameObject(), "Far", {5, 5}, setup);
+    Bar(near)->material = look;
+    Bar(far)->material = look;
+  });
+  for (const VR_ButtonDecorator* b : {near, far}) {
+    ASSERT_NE(b->myMat, nullptr);
+    EXPECT_NE(b->myMat, look);
+    EXPECT_EQ(b->myMat->shader(), look->shader());
+    EXPECT_EQ(Bar(b)->material, b->myMat);
+  }
+  EXPECT_NE(near->myMat, far->myMat);
+  Seconds(0.5f);
+  EXPECT_NEAR(Progress(near), 0.5f, 0.02f);
+  EXPECT_FLOAT_EQ(Progress(far), 0.75f) << "the other bar is untouched";
+  EXPECT_FLOAT_EQ(look->GetFloat("_Progress"), 0.75f) << "and so is the authored look";
+  LookAway(near);
+  Step(2);
+  EXPECT_EQ(Progress(near), 0.0f);
+
+  // A bar authored without a material takes the stock progress look.
+  VR_ButtonDecorator* plain = MakeButton(canvas->gameObject(), "Plain", {5, 300}, setup);
+  ASSERT_NE(plain->myMat, nullptr);
+  EXPECT_TRUE(plain->myMat->HasProperty("_Progress"));
+  EXPECT_EQ(Bar(plain)->material, plain->myMat);
 }
 
 TEST_F(ButtonTest, AClickWithoutAClickEffectStillCompletesAfterItsDuration) {

@@ -252,6 +252,32 @@ TEST_F(RenderTest, WorldAndScreenUiQuadsBothDrawThenTheListEmpties) {
   EXPECT_LT(Brightness(renderer->FramePixel(3 * kWidth / 4, kHeight / 2)), 0.02f) << "drawn once, not kept";
 }
 
+// A UI quad with a material draws with its shader and values: a progress bar filled to
+// "_Progress" with a faint track beyond, and the stock look again for the quads after it.
+TEST_F(RenderTest, UiQuadsWithAProgressMaterialDrawFilledUpToItsProgress) {
+  auto bar = Material::Create("Contrail/UIProgress");
+  bar->SetFloat("_Progress", 0.5f);
+  auto quad = [](float x0, float y0, float x1, float y1, const Color& c, const Material* m) {
+    UiVertex v[4] = {{{x0, y0, 0}, {0, 0}, c}, {{x1, y0, 0}, {1, 0}, c}, {{x1, y1, 0}, {1, 1}, c}, {{x0, y1, 0}, {0, 1}, c}};
+    UiDraw::AddQuad(UiSpace::Screen, v, nullptr, m);
+  };
+  const float h = kHeight;
+  quad(0, h / 2, kWidth, h, Color::White(), bar.get());
+  quad(0, 0, kWidth, h / 2, Color::Green(), nullptr);
+  Frame();
+  // Rows from the bottom: the bar is the upper half of the view.
+  EXPECT_GT(Brightness(renderer->FramePixel(kWidth / 4, 3 * kHeight / 4)), 0.9f) << "filled";
+  EXPECT_NEAR(renderer->FramePixel(3 * kWidth / 4, 3 * kHeight / 4).r, 0.25f, 0.05f) << "the faint track";
+  const Color below = renderer->FramePixel(3 * kWidth / 4, kHeight / 4);
+  EXPECT_GT(below.g, 0.9f) << "the stock look after the bar";
+  EXPECT_LT(below.r, 0.1f);
+
+  bar->SetFloat("_Progress", 1.0f);
+  quad(0, h / 2, kWidth, h, Color::White(), bar.get());
+  Frame();
+  EXPECT_GT(Brightness(renderer->FramePixel(3 * kWidth / 4, 3 * kHeight / 4)), 0.9f) << "a new value in the next frame";
+}
+
 TEST_F(RenderTest, ScreenUiDrawsOverTheSceneAndWorldUiHidesBehindNearerThings) {
   Box({0, 0, 2}, "Contrail/Unlit", Color::Blue());
   auto quad = [](UiSpace space, float x0, float y0, float x1, float y1, float z, const Color& c) {

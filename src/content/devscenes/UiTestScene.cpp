@@ -22,6 +22,7 @@
 #include "platform/core/AssetRegistry.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Snapshot.h"
+#include "platform/render/Material.h"
 #include "platform/core/Time.h"
 #include "platform/render/Texture.h"
 #include "platform/storage/SecurePrefs.h"
@@ -185,8 +186,7 @@ T* MenuButton(GameObject* page, const std::string& name, const std::string& text
   GameObject* barObject = Element(go, name + " Gaze Bar", {0.5f, 0}, {262, 5}, {0, 3});
   auto* bar = barObject->AddComponent<Image>();
   bar->color = kGaze;
-  bar->type = ImageType::Filled;
-  bar->fillMethod = FillMethod::Horizontal;
+  bar->material = Material::Create("Contrail/UIProgress", "Gaze Bar");  // the button fills it
   bar->raycastTarget = false;
   go->AddComponent<VRInteractiveItem>();
   auto* deco = go->AddComponent<T>();

@@ -14,6 +14,8 @@
 #include "content/scenes/ArenaBattle.h"
 #include "content/scenes/ArenaKit.h"
 #include "content/scenes/ArenaScenes.h"
+#include "content/scenes/SceneKit.h"
+#include "content/templates/CatalogueAssets.h"
 #include "game/ArenaManager.h"
 #include "game/Layers.h"
 #include "platform/core/GameObject.h"
@@ -24,6 +26,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "ui/Spinner.h"
 
 namespace {
 constexpr int kSamples = 321;  // 3840 units across at 12 per cell
@@ -211,6 +214,20 @@ void AddLighthouse(SceneryBatch& batch, const std::shared_ptr<Material>& paint, 
   l->color = {1.0f, 0.85f, 0.55f};
   l->intensity = 2.0f;
   l->range = 90.0f;
+
+  // Two beams from the lantern sweep round, a turn every twelve seconds: a faint cone by day
+  // that pilots can steer by across the bay.
+  MeshBuilder cones;
+  cones.SetColor({1.0f, 0.92f, 0.65f});
+  cones.AddTube(0, 0, 3.0f, 1.6f, 220.0f, 22.0f, 16, false);
+  cones.AddTube(0, 0, -3.0f, 1.6f, -220.0f, 22.0f, 16, false);
+  auto beamLook = Material::Create("Contrail/UnlitTransparent", "Lighthouse Beam");
+  beamLook->SetColor({1.0f, 0.92f, 0.65f, 0.14f});
+  GameObject* beams = Shape("Lighthouse Beams", MeshFromData(cones.Take(), "Lighthouse Beams"), beamLook, {0, 0, 0},
+                            &light->transform());
+  auto* sweep = light->AddComponent<Spinner>();
+  sweep->stuffToSpin = {beams};
+  sweep->Yrate = 30;
 }
 
 // Whitewashed huts with tiled roofs along the western shore of the bay, piers running out

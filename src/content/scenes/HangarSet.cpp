@@ -21,6 +21,8 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Texture.h"
 #include "ui/HangarPlane.h"
+#include "ui/LightWiggleScript.h"
+#include "ui/flickeringLight.h"
 
 namespace {
 // The viewer stands on a gallery this high above the hall floor, the stand this far ahead.
@@ -200,8 +202,48 @@ void BuildTubes(Transform* hall) {
       light->color = kTubeLight;
       light->intensity = 0.95f;
       light->range = 20;
+      // Old tubes: the left one is failing and stutters now and then, the right one barely.
+      const bool failing = x < 0;
+      auto* flicker = lightObject->AddComponent<flickeringLight>();
+      flicker->flickeringLightStyle = flickeringLight::flickerinLightStyles::Fluorescent;
+      flicker->FluorescentFlickerMax = light->intensity;
+      flicker->FluorescentFlickerMin = failing ? 0.55f : 0.8f;
+      flicker->FluorescentFlicerPercent = failing ? 0.96f : 0.995f;
     }
   }
+}
+
+// A storm lantern hung over the crates, its flame flickering and the lantern swaying a little
+// on its wire: the one warm light in the hall.
+void BuildLantern(Transform* hall) {
+  GameObject* lantern = GameObject::Create("Lantern", hall);
+  lantern->transform().SetLocalPosition({-13.4f, 3.6f, 23});
+  auto dark = Lit({0.18f, 0.17f, 0.16f, 1}, 0.3f);
+  constexpr float kWire = kHallHeight - 3.6f;
+  Box("Lantern Wire", dark, {0, kWire / 2 + 0.35f, 0}, {0.03f, kWire, 0.03f}, &lantern->transform());
+  Box("Lantern Cap", dark, {0, 0.36f, 0}, {0.44f, 0.12f, 0.44f}, &lantern->transform());
+  Shape("Lantern Glass", Primitives::Cylinder(0.18f, 0.56f, 12), Unlit({1.0f, 0.72f, 0.38f, 1}), {0, 0, 0},
+        &lantern->transform());
+  Box("Lantern Base", dark, {0, -0.31f, 0}, {0.38f, 0.07f, 0.38f}, &lantern->transform());
+  auto* wiggle = lantern->AddComponent<LightWiggleScript>();
+  wiggle->frequency = 0.3f;
+  wiggle->amplitude = 0.05f;
+
+  GameObject* flame = GameObject::Create("Lantern Light", &lantern->transform());
+  flame->transform().SetLocalPosition({0, -0.1f, 0});
+  auto* light = flame->AddComponent<Light>();
+  light->type = LightType::Point;
+  light->color = {1.0f, 0.62f, 0.3f, 1};
+  auto* flicker = flame->AddComponent<flickeringLight>();
+  flicker->campfireMethod = flickeringLight::campfireMethods::Both;
+  flicker->campfireIntesityStyle = flickeringLight::campfireIntesityStyles::Sine;
+  flicker->CampfireIntensityBaseValue = 1.2f;
+  flicker->CampfireIntensityFlickerValue = 0.4f;
+  flicker->CampfireSineCycleIntensitySpeed = 9;
+  flicker->CampfireRangeBaseValue = 10;
+  flicker->CampfireRangeFlickerValue = 1;
+  light->intensity = flicker->CampfireIntensityBaseValue;
+  light->range = flicker->CampfireRangeBaseValue;
 }
 
 // Things that make it a working hangar: tool cabinets, crates, drums and a stair ladder.
@@ -300,6 +342,7 @@ HangarSet BuildHangarSet(const Vector3& eye, float yawDegrees) {
   BuildDoors(hall);
   BuildTubes(hall);
   BuildProps(hall);
+  BuildLantern(hall);
 
   // Daylight from the high windows, falling towards the viewer: it glints on the paint.
   GameObject* daylight = GameObject::Create("Window Light", hall);

@@ -30,6 +30,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "ui/Spinner.h"
 #include "race/Checkpoint.h"
 #include "race/RaceGhost.h"
 #include "race/RaceManager.h"
@@ -64,6 +65,8 @@ std::shared_ptr<Mesh> RingMesh(float radius, float thickness) {
     for (int j = 0; j < kTube; ++j) b.AddQuad(point(i, j), point(i + 1, j), point(i + 1, j + 1), point(i, j + 1));
   return MeshFromData(b.Take(), "Race Ring");
 }
+
+constexpr float kCoinTurnRate = 120;  // degrees per second about the coin's upright axis
 
 // A speed coin: a thick gold disc standing across the line.
 std::shared_ptr<Mesh> CoinMesh() {
@@ -237,9 +240,15 @@ void BuildRaceTrack(const TrackDesign& design) {
       auto* box = coin->AddComponent<BoxCollider>();
       box->SetSize({28, 28, kRingDepth});  // a little wider than the coin: taken by flying at it
       box->SetTrigger(true);
-      auto* r = coin->AddComponent<MeshRenderer>();
+      // The face turns on its own object: the spinner sets the local rotation, and the coin's
+      // own keeps it standing across the line.
+      GameObject* face = GameObject::Create("Coin Face", &coin->transform());
+      auto* r = face->AddComponent<MeshRenderer>();
       r->mesh = coinMesh;
       r->SetSharedMaterial(coinMat);
+      auto* spin = coin->AddComponent<Spinner>();
+      spin->stuffToSpin = {face};
+      spin->Yrate = kCoinTurnRate;
       auto* script = coin->AddComponent<RaceSpeedScript>();
       script->sphere = r;
       script->thisCollider = box;

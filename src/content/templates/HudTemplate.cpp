@@ -18,6 +18,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/AssetRegistry.h"
+#include "platform/render/Material.h"
 #include "platform/core/Snapshot.h"
 #include "platform/core/Template.h"
 #include "platform/render/Texture.h"
@@ -258,9 +259,8 @@ Hud* BuildHudBase(const char* name, GameObject*& root) {
   Picture(gear, Sprite("hud/gear"), kFigure);
   GameObject* barObject = Element(settings, "Gaze Bar", {0.5f, 0.5f}, {76, 76});
   Image* bar = Picture(barObject, Sprite("hud/ring"), kGaze);
-  bar->type = ImageType::Filled;
-  bar->fillMethod = FillMethod::Radial360;
-  bar->fillOrigin = 2;
+  bar->material = Material::Create("Contrail/UIProgress", "Gaze Ring");  // the button fills it
+  bar->material->SetFloat("_Radial", 1);  // clockwise from the top
   settings->AddComponent<Button>()->transition = Transition::None;
   settings->AddComponent<VRInteractiveItem>();
   auto* settingsButton = settings->AddComponent<VR_ButtonDecorator>();

@@ -7,6 +7,7 @@
 #include "input/ToggleSpriteButton.h"
 #include "input/VRInteractiveItem.h"
 #include "platform/core/AssetRegistry.h"
+#include "platform/render/Material.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -93,8 +94,7 @@ T* DecoratedButton(GameObject* page, const std::string& name, const std::string&
   GameObject* barObject = Element(go, name + " Gaze Bar", {0.5f, 0}, {size.x - 8, 5}, {0, 3});
   auto* bar = barObject->AddComponent<Image>();
   bar->color = kGaze;
-  bar->type = ImageType::Filled;
-  bar->fillMethod = FillMethod::Horizontal;
+  bar->material = Material::Create("Contrail/UIProgress", "Gaze Bar");  // the button fills it
   bar->raycastTarget = false;
   go->AddComponent<VRInteractiveItem>();
   auto* deco = go->AddComponent<T>();

@@ -10,6 +10,7 @@
 #include "platform/core/Template.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleSystem.h"
+#include "ui/Spinner.h"
 #include "weapons/KorvelObjectPoolObject.h"
 
 namespace {
@@ -122,6 +123,11 @@ PickupScript* PlacePickup(PickupKind kind, const Vector3& position) {
   auto* pickup = root->AddComponent<PickupScript>();
   pickup->boxCollider = box;
   pickup->mainPart = MainPart(root, look);
+  // The halo's sparks live in its own space: turning it swirls them round the glow.
+  auto* spin = root->AddComponent<Spinner>();
+  spin->stuffToSpin = {pickup->mainPart->transform().GetChild(0)->gameObject()};
+  spin->Yrate = 45;
+  spin->Xrate = 15;
   pickup->gotPart = Burst(root, "Got", look.core, look.glow, 60);
   pickup->respawnPart = Burst(root, "Respawn", Opaque(look.glow), look.core, 30);
   pickup->playerPart = Template::Find(kPickupEffectTemplate);

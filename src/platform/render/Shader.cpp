@@ -344,6 +344,24 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUV) * vColor; }
 )";
 
+// A UI picture filled up to "_Progress" (0..1), from the left, or with "_Radial" 1 clockwise
+// from the top (a ring); the rest shows as a faint track, so a gaze bar tells how far it has
+// to go.
+const char* kUiProgressFragment = R"(
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform float _Progress;
+uniform float _Radial;
+out vec4 fragColor;
+void main() {
+  vec4 c = texture(uTexture, vUV) * vColor;
+  vec2 d = vUV - vec2(0.5);
+  float along = _Radial > 0.5 ? fract(atan(d.x, d.y) / 6.2831853 + 1.0) : vUV.x;
+  fragColor = along <= _Progress ? c : vec4(c.rgb, c.a * 0.25);
+}
+)";
+
 // Blend 0 shows the frame as drawn, 1 the full damage look: desaturated, red, dark edges.
 const char* kGradingFragment = R"(
 in vec2 vUV;
@@ -443,6 +461,10 @@ struct Library {
 
     Shader& ui = Add("Hidden/UI", kStreamVertex, kUiFragment);
     Transparent(ui, BlendMode::Alpha);
+
+    Shader& uiProgress = Add("Contrail/UIProgress", kStreamVertex, kUiProgressFragment);
+    uiProgress.properties = {Float("_Progress", 0.0f), Float("_Radial", 0.0f)};
+    Transparent(uiProgress, BlendMode::Alpha);
 
     Shader& grading = Add("Hidden/ColorGrading", kFullScreenVertex, kGradingFragment);
     grading.depthTest = false;

@@ -35,8 +35,8 @@ struct ShaderProperty {
 class Shader {
  public:
   // Built-in shaders: "Contrail/Lit", "Contrail/Plane", "Contrail/PlaneTranslucent",
-  // "Contrail/Unlit", "Contrail/UnlitTransparent",
-  // "Contrail/Fade", "Contrail/LockOn", "Contrail/Progress", "Contrail/Particles",
+  // "Contrail/Unlit", "Contrail/UnlitTransparent", "Contrail/Fade", "Contrail/LockOn",
+  // "Contrail/Progress", "Contrail/UIProgress" (for UI pictures), "Contrail/Particles",
   // "Contrail/ParticlesAdditive", and the renderer's own "Hidden/Sky", "Hidden/UI",
   // "Hidden/ColorGrading", "Hidden/LitUntextured", "Hidden/ParticlesHard". Unknown names
   // give nothing and log an error.

@@ -16,7 +16,7 @@ Color Graphic::DrawColor(float groupAlpha) const {
 }
 
 void Graphic::EmitQuad(const UiDrawTarget& target, const Vector2 (&corners)[4], const Vector2 (&uv)[4],
-                       const Color& c, const Texture* texture) {
+                       const Color& c, const Texture* texture) const {
   UiVertex v[4];
   for (int i = 0; i < 4; ++i) {
     const Vector2 inCanvas = Vector2(target.element.placement.toCanvas * Vector3(corners[i], 1));
@@ -24,5 +24,5 @@ void Graphic::EmitQuad(const UiDrawTarget& target, const Vector2 (&corners)[4], 
     if (target.space == UiSpace::Screen) out.z = 0;
     v[i] = {out, uv[i], c};
   }
-  UiDraw::AddQuad(target.space, v, texture);
+  UiDraw::AddQuad(target.space, v, texture, material.get());
 }

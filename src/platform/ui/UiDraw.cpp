@@ -12,8 +12,8 @@ std::vector<UiQuad>& List() {
 }  // namespace
 
 namespace UiDraw {
-void AddQuad(UiSpace space, const UiVertex (&v)[4], const Texture* texture) {
-  List().push_back(UiQuad{{v[0], v[1], v[2], v[3]}, texture, space, 0.0f});
+void AddQuad(UiSpace space, const UiVertex (&v)[4], const Texture* texture, const Material* material) {
+  List().push_back(UiQuad{{v[0], v[1], v[2], v[3]}, texture, space, 0.0f, material});
 }
 std::vector<UiQuad>& Quads() { return List(); }
 void Clear() { List().clear(); }

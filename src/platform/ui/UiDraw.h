@@ -10,6 +10,7 @@
 
 #include "platform/math/Maths.h"
 
+class Material;
 class Texture;
 
 struct UiVertex {
@@ -25,10 +26,11 @@ struct UiQuad {
   const Texture* texture;   // null draws plain colour
   UiSpace space;
   float sortDepth;          // world space only: distance to the camera, set by the renderer
+  const Material* material = nullptr;  // drawn with its shader and values; null: the stock UI look
 };
 
 namespace UiDraw {
-void AddQuad(UiSpace space, const UiVertex (&v)[4], const Texture* texture);
+void AddQuad(UiSpace space, const UiVertex (&v)[4], const Texture* texture, const Material* material = nullptr);
 std::vector<UiQuad>& Quads();
 void Clear();
 }  // namespace UiDraw

@@ -684,19 +684,34 @@ struct RendererGL::Impl {
     }
   }
 
-  // UI quads of one space, in list order, one draw per run of quads sharing a texture.
+  // The shader a UI quad draws with: its material's, else (or when that did not build) the
+  // stock UI shader. Screen space draws over everything.
+  bool UseUiLook(const Material* m, UiSpace space) {
+    if (m && UseShader(*m->shader())) ApplyMaterial(*m);
+    else if (!UseShader(*uiShader)) return false;
+    if (space == UiSpace::Screen) SetState(BlendMode::Alpha, CullMode::Off, false, false);
+    return true;
+  }
+
+  // UI quads of one space, in list order, one draw per run of quads sharing a texture and a
+  // material.
   void DrawUi(UiSpace space, const glm::mat4& transform, const Vector3* eye) {
     auto& quads = UiDraw::Quads();
-    if (quads.empty() || !UseShader(*uiShader)) return;
-    if (space == UiSpace::Screen) SetState(BlendMode::Alpha, CullMode::Off, false, false);
+    currentMaterial = nullptr;  // a UI material's values change between frames
+    if (quads.empty() || !UseUiLook(nullptr, space)) return;
     const Texture* bound = nullptr;
+    const Material* look = nullptr;
     bool any = false;
     stream.clear();
     for (auto& q : quads) {
       if (q.space != space) continue;
       if (eye) q.sortDepth = Vec3::Distance((q.v[0].position + q.v[2].position) * 0.5f, *eye);
-      if (!any || q.texture != bound || stream.size() + 4 > stream.capacity()) {
+      if (!any || q.texture != bound || q.material != look || stream.size() + 4 > stream.capacity()) {
         FlushStream(transform);
+        if (q.material != look) {
+          look = q.material;
+          UseUiLook(look, space);
+        }
         bound = q.texture;
         any = true;
         // The renderer owns the GPU side of a texture, even one the UI hands over as const.
