@@ -687,8 +687,8 @@ struct RendererGL::Impl {
   // The shader a UI quad draws with: its material's, else (or when that did not build) the
   // stock UI shader. Screen space draws over everything.
   bool UseUiLook(const Material* m, UiSpace space) {
-    if (m && UseShader(*m->shader())) ApplyMaterial(*m);
-    else if (!UseShader(*uiShader)) return false;
+    const bool own = m && UseMaterial(*m, *m->shader());
+    if (!own && !UseShader(*uiShader)) return false;
     if (space == UiSpace::Screen) SetState(BlendMode::Alpha, CullMode::Off, false, false);
     return true;
   }
