@@ -127,6 +127,7 @@ const char* const kMatch = "Battle and race (as the menus start them; unset choi
 const std::vector<OptionRow>& Options() {
   static const std::vector<OptionRow> rows = {
       Switch("-h,--help", kRun, &CommandLine::help, "print this help and quit"),
+      Switch("--version", kRun, &CommandLine::version, "print the version and quit"),
       Switch("--headless", kRun, &CommandLine::headless, "no window or sound; frames stepped at a fixed duration"),
       Valued("--scene", "NAME", kRun, "start in this scene", Text(&CommandLine::scene, "--scene needs a scene name")),
       Valued("--seconds", "S", kRun, "run S seconds of game time, then quit",
@@ -142,6 +143,8 @@ const std::vector<OptionRow>& Options() {
              Text(&CommandLine::inputFile, "--input needs a value")),
       Valued("--data-dir", "DIR", kRun, "where stored preferences live (default: the per-user data folder)",
              Text(&CommandLine::dataDir, "--data-dir needs a value")),
+      Valued("--assets", "DIR", kRun, "read the game's assets from DIR (default: ../share/contrail beside the binary)",
+             Text(&CommandLine::assetsDir, "--assets needs a value")),
       Valued("--date", "YYYY-MM-DD", kRun, "take this day as the device's local date",
              [](CommandLine& c, const std::string& v) -> std::string {
                Application::CalendarDate d;

@@ -30,6 +30,8 @@ struct CommandLine {
   std::string headset;      // --headset none|sim|openxr; empty: openxr in a window, none headless
   std::optional<Application::CalendarDate> date;  // --date YYYY-MM-DD: the device's local date for the run
   bool help = false;        // --help
+  bool version = false;     // --version
+  std::string assetsDir;    // --assets DIR: the game's assets folder instead of the one found beside the binary
   // --battle LEVEL: start that arena's battle as the menus do; the other battle options
   // override the stored set-up and need --battle.
   std::string battle;

@@ -21,6 +21,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/storage/AssetFolder.h"
 #include "progression/Catalogue.h"
 
 namespace fs = std::filesystem;
@@ -92,6 +93,7 @@ std::string StartError() {
 }
 
 bool ValidateRun(const CommandLine& cl, std::string& error) {
+  if (!AssetFolder::Locate(cl.assetsDir, error)) return false;
   RegisterContent();
   if (!cl.scene.empty() && !SceneManager::Exists(cl.scene)) {
     std::string known;
@@ -131,6 +133,10 @@ int RunContrail(const std::vector<std::string>& args) {
   if (!cl) return Fail(error);
   if (cl->help) {
     std::cout << CommandLineHelp();
+    return 0;
+  }
+  if (cl->version) {
+    std::cout << "contrail " << CONTRAIL_VERSION << "\n";
     return 0;
   }
   if (cl->graphicsProbe) return RunGraphicsProbe(*cl);

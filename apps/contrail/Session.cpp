@@ -26,6 +26,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/storage/AssetCache.h"
+#include "platform/storage/AssetFolder.h"
 #include "platform/storage/DataPath.h"
 #include "platform/storage/Settings.h"
 #include "platform/tween/TweenManager.h"
@@ -94,7 +95,7 @@ bool Session::Begin() {
   engine_ = std::make_unique<Engine>();
   auto* input = engine_->AddSystem(std::make_unique<InputSystem>());
   // Bound always: scripted key presses drive the virtual axes and buttons like real ones.
-  input->SetBinder(std::make_unique<InputBindings>(InputBindings::Load(CONTRAIL_ASSET_DIR "/input.json")));
+  input->SetBinder(std::make_unique<InputBindings>(InputBindings::Load(AssetFolder::File("input.json"))));
   if (!cl_.headless) input->AddDevice(CreateSdlInput());
   engine_->AddSystem(MakeHeadset(cl_));  // after input: the simulated head reads the mouse
   engine_->AddSystem(std::make_unique<PhysicsWorld>());
@@ -120,7 +121,7 @@ bool Session::Begin() {
     return false;
   }
   std::string audioWhy;
-  if (!audio->LoadMixer(CONTRAIL_ASSET_DIR "/mixer.json", audioWhy) ||
+  if (!audio->LoadMixer(AssetFolder::File("mixer.json"), audioWhy) ||
       (!cl_.audioOut.empty() && !audio->StartRecording(cl_.audioOut, audioWhy))) {
     std::fprintf(stderr, "contrail: %s\n", audioWhy.c_str());
     return false;

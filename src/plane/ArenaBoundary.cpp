@@ -34,6 +34,31 @@ void ArenaBoundary::Reset() {
   countdown = returnSeconds;
 }
 
+void ArenaBoundary::FreeFromScenery() {
+  FlightSystem& f = *plane_->flight;
+  const Rigidbody* body = f.planebod;
+  if (!body) return;
+  const Vector3 p = body->position();
+  const float dt = GameManager::globalFixedDeltaTime;
+  const float moved = hasLast_ ? Vec3::Distance(p, lastPosition_) : dt * f.MoveSpeed;
+  lastPosition_ = p;
+  hasLast_ = true;
+  if (!freeing) {
+    heldFor_ = moved < stuckShare * f.MoveSpeed * dt ? heldFor_ + dt : 0;
+    if (heldFor_ < stuckSeconds) return;
+    Vector3 back = f.mainRot * Vec3::back;
+    back.y = 0;
+    escape_ = Vec3::Normalized(back) == Vec3::zero ? Vec3::back : Vec3::Normalized(back);
+    freeing = true;
+    heldFor_ = 0;
+  }
+  // A slight climb, so that the turn does not drag along the slope it left.
+  const Quaternion away = Quat::LookRotation(escape_ + Vec3::up * 0.2f, Vec3::up);
+  f.mainRot = Quat::RotateTowards(f.mainRot, away, turnRate * dt);
+  f.roll = f.pitch = f.yaw = 0;
+  if (Quat::Angle(f.mainRot, away) < 1.0f) freeing = false;
+}
+
 float ArenaBoundary::FloorAt(const Vector3& position) const {
   const ArenaManager* arena = ArenaManager::instance.get();
   float floor = arena ? arena->groundHeight : -2000.0f;
@@ -52,9 +77,13 @@ void ArenaBoundary::FixedUpdate() {
   const GameManager* gm = GameManager::gm_instance;
   if (!plane_ || !plane_->Active || !plane_->flight || !gm || !gm->battleOn) {
     Reset();
+    freeing = hasLast_ = false;
+    heldFor_ = 0;
     return;
   }
   KeepAboveFloor();
+  FreeFromScenery();
+  if (freeing) return;
   const ArenaManager* arena = ArenaManager::instance.get();
   if (!arena) return;
   const float d = arena->DistanceFromCenter(transform().position());

@@ -10,6 +10,7 @@
 #include "platform/core/AssetRegistry.h"
 #include "platform/core/JsonFields.h"
 #include "platform/core/Template.h"
+#include "platform/storage/AssetFolder.h"
 
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -92,11 +93,9 @@ std::string& RootOverride() {
 }
 }  // namespace
 
-std::string Catalogue::DefaultRoot() { return std::string(CONTRAIL_ASSET_DIR) + "/catalogue"; }
+std::string Catalogue::DefaultRoot() { return AssetFolder::File("catalogue"); }
 
-const std::string& Catalogue::Root() {
-  static const std::string shipped = DefaultRoot();
-  return RootOverride().empty() ? shipped : RootOverride();
+std::string Catalogue::Root() { return RootOverride().empty() ? DefaultRoot() : RootOverride();
 }
 
 void Catalogue::SetRoot(std::string root) { RootOverride() = std::move(root); }

@@ -29,10 +29,10 @@ class Catalogue {
   // sets each record's isOwned through `owned` in the same order. On failure `out` is left
   // untouched, `owned` is never called and `error` holds one line.
   static bool Load(const std::string& root, const OwnershipCheck& owned, CatalogueArrays& out, std::string& error);
-  // The folder the game ships: CONTRAIL_ASSET_DIR/catalogue.
+  // The folder the game ships: catalogue in the assets folder (AssetFolder).
   static std::string DefaultRoot();
   // The folder the game manager loads: DefaultRoot() unless a test pointed it elsewhere
   // (an empty path goes back to the default).
-  static const std::string& Root();
+  static std::string Root();
   static void SetRoot(std::string root);
 };

@@ -12,6 +12,7 @@
 #include "plane/PlayableController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Snapshot.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/BattleHudUI.h"
 #include "ui/UiEffect.h"
@@ -262,6 +263,27 @@ TEST_F(HudTest, OnADesktopTheHudIsAScreenOverlayWhosePartsFitAndDoNotOverlap) {
   EXPECT_GT(digit.width, 40.0f) << "the digit has grown";
   EXPECT_TRUE(digit.Contains(Vector2(640, 400)));
   EXPECT_EQ(hud->countdown->text, "3");
+}
+
+// The combat captions are shown over the running HUD: the tail warning and the arena notice
+// must leave the weapons, the skill gauge's label and the score readable.
+TEST_F(HudTest, TheCombatCaptionsClearTheWeaponsTheSkillLabelAndTheScore) {
+  auto named = [&](const char* name) -> const GameObject* {
+    for (const RectTransform* rt : hud->GetComponentsInChildren<RectTransform>(true))
+      if (rt->gameObject()->name == name) return rt->gameObject();
+    return nullptr;
+  };
+  const std::vector<const GameObject*> captions = {named("Warning"), named("Arena Edge")};
+  const std::vector<const GameObject*> parts = {hud->mainWeapon.container.get(), hud->secondWeapon.container.get(),
+                                                hud->skillWeapon.container.get(), named("Skill Gauge Label"),
+                                                hud->scoreGroup->gameObject()};
+  for (const GameObject* caption : captions) {
+    ASSERT_NE(caption, nullptr);
+    for (const GameObject* part : parts) {
+      ASSERT_NE(part, nullptr);
+      EXPECT_FALSE(Overlap(PixelRect(caption), PixelRect(part))) << caption->name << " over " << part->name;
+    }
+  }
 }
 
 TEST_F(HudTest, FiguresReadOverABrightSkyAndADarkSea) {

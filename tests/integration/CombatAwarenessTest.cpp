@@ -322,3 +322,33 @@ TEST_F(CombatAwarenessTest, EachSideHasOneColourOnMarkersRadarAndScoreBoxAndTheR
   EXPECT_EQ(allyStripe->color, SideColours::kAlly);
   EXPECT_EQ(enemyStripe->color, SideColours::kEnemy);
 }
+
+// Flown hands-off into a mountainside, the plane was held there by the slope for good: unhurt
+// after the first contact, going nowhere. It must come free and fly on.
+TEST_F(CombatAwarenessTest, APlaneFlownIntoAMountainsideDoesNotStickToIt) {
+  Begin({}, "");
+  PlayerController* player = RunToRelease();
+  ASSERT_NE(player, nullptr);
+  ArenaBoundary* edge = player->GetComponent<ArenaBoundary>();
+  ASSERT_NE(edge, nullptr);
+  // A slope of the altitude arena, rising ahead of a plane flying east.
+  const Vector3 east = glm::normalize(Vector3{0.98f, 0, -0.17f});
+  const Vector3 start{1000, 360, -1120};
+  Place(*player, start, east);
+  player->View->DollyCamera(true);
+  ASSERT_GT(edge->FloorAt(start + east * 120.0f), start.y) << "the ground ahead must rise above the plane";
+
+  Vector3 last = player->transform().position();
+  float stillSeconds = 0, longestStill = 0;
+  for (int i = 0; i < 60 * 12 && player->Active; ++i) {
+    Step();
+    const Vector3 p = player->transform().position();
+    stillSeconds = glm::length(p - last) < 0.2f ? stillSeconds + kFrame : 0;
+    longestStill = std::max(longestStill, stillSeconds);
+    last = p;
+  }
+  EXPECT_LT(longestStill, 2.0f) << "held still against the slope";
+  if (player->Active) {
+    EXPECT_GT(glm::length(player->transform().position() - start), 300.0f) << "the plane flew on";
+  }
+}

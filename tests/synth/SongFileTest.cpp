@@ -28,7 +28,7 @@ TEST(SongFileTest, ShippedSongsRenderTheMusicAsBefore) {
   };
   for (const Pin& pin : pins) {
     SCOPED_TRACE(pin.name);
-    const SoundData s = SoundBank::Build(pin.name);
+    const SoundData s = SoundBank::Build(pin.name, CONTRAIL_MUSIC_DIR);
     ASSERT_EQ(s.samples.size(), pin.samples);
     EXPECT_EQ(s.channels, 2);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(s.samples[pin.at[i]], pin.value[i], 2e-5f) << "sample " << pin.at[i];

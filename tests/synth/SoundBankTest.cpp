@@ -16,7 +16,7 @@ namespace {
 const std::map<std::string, SoundData>& Built() {
   static const std::map<std::string, SoundData> sounds = [] {
     std::map<std::string, SoundData> out;
-    for (std::string_view name : SoundBank::Names()) out[std::string(name)] = SoundBank::Build(name);
+    for (std::string_view name : SoundBank::Names()) out[std::string(name)] = SoundBank::Build(name, CONTRAIL_MUSIC_DIR);
     return out;
   }();
   return sounds;
@@ -60,7 +60,7 @@ TEST(SoundBankTest, NamesTheGameAsksFor) {
 
 TEST(SoundBankTest, UnknownNameIsAMissingSound) {
   EXPECT_EQ(SoundBank::Find("ui/nothing"), nullptr);
-  EXPECT_EQ(SoundBank::Build("ui/nothing").Frames(), 0u);
+  EXPECT_EQ(SoundBank::Build("ui/nothing", CONTRAIL_MUSIC_DIR).Frames(), 0u);
 }
 
 TEST(SoundBankTest, EverySoundHasItsDocumentedShapeAndLevel) {
@@ -122,7 +122,7 @@ TEST(SoundBankTest, LoopsJoinWithoutAClick) {
 TEST(SoundBankTest, BuildsAreIdentical) {
   for (const auto& [name, sound] : Built()) {
     SCOPED_TRACE(name);
-    SoundData again = SoundBank::Build(name);
+    SoundData again = SoundBank::Build(name, CONTRAIL_MUSIC_DIR);
     EXPECT_TRUE(again.samples == sound.samples);
   }
 }

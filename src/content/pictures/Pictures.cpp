@@ -218,29 +218,54 @@ void Register(const std::string& id, int size, Painter paint) {
   });
 }
 
-// A plane seen from above: its faces flattened onto the x-z plane, lit from the top.
+// A plane seen from above: its faces flattened onto the x-z plane, lit from the top, nose
+// turned `turn` radians anticlockwise from straight up, `scale` picture widths per model unit.
+void PlaneFromAbove(Canvas2D& canvas, PlaneStyle style, Vector2 centre, float scale, float turn) {
+  MeshData m = BuildPlaneModel(style);
+  const float c = std::cos(turn), s = std::sin(turn);
+  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+    const Vector3& n = m.normals[m.indices[i]];
+    if (n.y <= 0.05f) continue;  // faces seen from above only
+    auto flat = [&](uint32_t k) {
+      const Vector3& p = m.positions[k];
+      return Vector2(centre.x + (p.x * c - p.z * s) * scale, centre.y + (p.x * s + p.z * c) * scale);
+    };
+    const Color& base = m.colors[m.indices[i]];
+    float light = 0.55f + 0.45f * n.y;
+    Color col = base.a > 0.5f ? Color(0.9f * light, 0.92f * light, 0.95f * light, 1) : Color(base.r, base.g, base.b, 1);
+    canvas.Triangle(flat(m.indices[i]), flat(m.indices[i + 1]), flat(m.indices[i + 2]), col);
+  }
+}
+
 void RegisterThumbnail(const std::string& id, PlaneStyle style) {
   AssetRegistry<Texture>::RegisterFactory(id, [id, style] {
-    MeshData m = BuildPlaneModel(style);
     Canvas2D canvas(128, 128, Color(0.1f, 0.16f, 0.25f, 1.0f));
     canvas.Ring({0.5f, 0.5f}, 0.44f, 0.47f, Color(1, 1, 1, 0.25f));
-    constexpr float kScale = 1.0f / 12.0f;  // model units to picture: the widest wingspan fits
-    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-      const Vector3& n = m.normals[m.indices[i]];
-      if (n.y <= 0.05f) continue;  // faces seen from above only
-      auto flat = [&](uint32_t k) {
-        const Vector3& p = m.positions[k];
-        return Vector2(0.5f + p.x * kScale, 0.5f + p.z * kScale);
-      };
-      const Color& base = m.colors[m.indices[i]];
-      float light = 0.55f + 0.45f * n.y;
-      Color col = base.a > 0.5f ? Color(0.9f * light, 0.92f * light, 0.95f * light, 1) : Color(base.r, base.g, base.b, 1);
-      canvas.Triangle(flat(m.indices[i]), flat(m.indices[i + 1]), flat(m.indices[i + 2]), col);
-    }
+    // Model units to picture: the widest wingspan fits.
+    PlaneFromAbove(canvas, style, {0.5f, 0.5f}, 1.0f / 12.0f, 0);
     auto t = canvas.ToTexture();
     t->name = id;
     return t;
   });
+}
+
+// The desktop icon: a fighter climbing across a sky disc to the upper right, a contrail
+// behind each wingtip, all inside the disc.
+void AppIcon(Canvas2D& c) {
+  const Vector2 centre(0.6f, 0.6f);
+  c.Circle({0.5f, 0.5f}, 0.48f, Color(0.1f, 0.3f, 0.62f, 1));
+  c.Circle({0.5f, 0.5f}, 0.44f, Color(0.2f, 0.48f, 0.85f, 1));
+  c.Ring({0.5f, 0.5f}, 0.455f, 0.48f, Color(1, 1, 1, 0.85f));
+  const Vector2 along(0.7071f, 0.7071f);  // the flight path, towards the upper right
+  const Vector2 across(-along.y, along.x);
+  for (float side : {-1.0f, 1.0f}) {
+    const Vector2 root = centre - along * 0.03f + across * (0.27f * side);
+    const Vector2 tail = centre - along * 0.4f + across * (0.27f * side);
+    // Thin at the wingtip, spreading as it ages.
+    c.Polygon({tail - across * 0.03f, tail + across * 0.03f, root + across * 0.008f, root - across * 0.008f},
+              Color(1, 1, 1, 0.9f));
+  }
+  PlaneFromAbove(c, PlaneStyle::Fighter, centre, 1.0f / 16.0f, -0.7854f);
 }
 }  // namespace
 
@@ -269,6 +294,7 @@ void RegisterPictures() {
   Register("icon/skill_boar", 64, SkillHawg);
   Register("icon/skill_gannet", 64, SkillDive);
   Register("icon/skill_wraith", 64, SkillStealth);
+  Register("icon/contrail", 256, AppIcon);
   RegisterThumbnail("thumb/kestrel", PlaneStyle::Fighter);
   RegisterThumbnail("thumb/bulwark", PlaneStyle::Gunship);
   RegisterThumbnail("thumb/stiletto", PlaneStyle::Delta);

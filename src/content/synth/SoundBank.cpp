@@ -557,24 +557,18 @@ SoundData MusicDefeat() {
   return Render(song);
 }
 
-// ---- Music loops: described in assets/music, one song file each
+// ---- Music loops: described in the music folder of the assets, one song file each
 
 // A loop that cannot be read is silent (no frames, as a missing sound) and says why.
-SoundData SongMusic(const char* file) {
+SoundData SongMusic(const std::string& path) {
   Song song;
   std::string why;
-  if (!LoadSong(std::string(CONTRAIL_MUSIC_DIR) + "/" + file, song, why)) {
+  if (!LoadSong(path, song, why)) {
     std::fprintf(stderr, "music: %s\n", why.c_str());
     return SoundData{};
   }
   return Render(song);
 }
-
-SoundData MusicBattle1() { return SongMusic("battle_1.song"); }
-SoundData MusicBattle2() { return SongMusic("battle_2.song"); }
-SoundData MusicBattle3() { return SongMusic("battle_3.song"); }
-SoundData MusicMenu() { return SongMusic("menu.song"); }
-SoundData MusicRace() { return SongMusic("race.song"); }
 
 // ---- Skills
 
@@ -709,6 +703,7 @@ SoundData SkillFreeze() {
 struct Entry {
   SoundBank::SoundInfo info;
   SoundData (*build)();
+  const char* song = nullptr;  // a loop read from this file of the music folder instead
 };
 
 const Entry kSounds[] = {
@@ -743,11 +738,11 @@ const Entry kSounds[] = {
     {{"intro/swell", 2.0f, 3.0f, 2, false}, IntroSwell},
     {{"music/victory", 3.0f, 5.0f, 2, false}, MusicVictory},
     {{"music/defeat", 3.0f, 5.0f, 2, false}, MusicDefeat},
-    {{"music/battle_1", 20.0f, 40.0f, 2, true}, MusicBattle1},
-    {{"music/battle_2", 20.0f, 40.0f, 2, true}, MusicBattle2},
-    {{"music/battle_3", 20.0f, 40.0f, 2, true}, MusicBattle3},
-    {{"music/menu", 20.0f, 45.0f, 2, true}, MusicMenu},
-    {{"music/race", 20.0f, 40.0f, 2, true}, MusicRace},
+    {{"music/battle_1", 20.0f, 40.0f, 2, true}, nullptr, "battle_1.song"},
+    {{"music/battle_2", 20.0f, 40.0f, 2, true}, nullptr, "battle_2.song"},
+    {{"music/battle_3", 20.0f, 40.0f, 2, true}, nullptr, "battle_3.song"},
+    {{"music/menu", 20.0f, 45.0f, 2, true}, nullptr, "menu.song"},
+    {{"music/race", 20.0f, 40.0f, 2, true}, nullptr, "race.song"},
 };
 
 const Entry* FindEntry(std::string_view name) {
@@ -769,8 +764,9 @@ const SoundInfo* Find(std::string_view name) {
   return e ? &e->info : nullptr;
 }
 
-SoundData Build(std::string_view name) {
+SoundData Build(std::string_view name, const std::string& musicFolder) {
   const Entry* e = FindEntry(name);
-  return e ? e->build() : SoundData{};
+  if (!e) return SoundData{};
+  return e->song ? SongMusic(musicFolder + "/" + e->song) : e->build();
 }
 }  // namespace SoundBank

@@ -4,6 +4,7 @@
 // worker thread, and keep it. Effects take a few milliseconds each, a music loop about 0.1 s.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,5 +21,7 @@ struct SoundInfo {
 
 std::vector<std::string_view> Names();
 const SoundInfo* Find(std::string_view name);  // none for an unknown name
-SoundData Build(std::string_view name);       // no frames for an unknown name: a missing sound
+// No frames for an unknown name: a missing sound. The music loops are read from song files in
+// `musicFolder`.
+SoundData Build(std::string_view name, const std::string& musicFolder);
 }  // namespace SoundBank

@@ -91,7 +91,8 @@ void BuildCombatMarks(GameObject* hudRoot) {
   hud->distanceText = Caption(hudRoot, "Target Distance", {0, 0}, {120, 30}, {0, 0}, 20, {1.0f, 0.75f, 0.7f, 1});
   hud->distanceText->gameObject()->SetActive(false);
 
-  GameObject* warning = Element(hudRoot, "Warning", {0.5f, 0.5f}, {420, 44}, {0, -150});
+  // Under the plane and clear of the skill gauge's label below it.
+  GameObject* warning = Element(hudRoot, "Warning", {0.5f, 0.5f}, {420, 44}, {0, -126});
   hud->warningGroup = warning->AddComponent<CanvasGroup>();
   hud->warningGroup->alpha = 0;
   hud->warningText = Label(warning, "Warning Text", "", 30, TextAnchor::MiddleCenter, {1.0f, 0.55f, 0.1f, 1},

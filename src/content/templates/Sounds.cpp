@@ -16,6 +16,7 @@
 #include "platform/core/AssetRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
+#include "platform/storage/AssetFolder.h"
 #include "weapons/DamageManager.h"
 #include "weapons/WeaponLauncher.h"
 
@@ -133,7 +134,7 @@ void RegisterSounds() {
   for (std::string_view id : SoundBank::Names()) {
     std::string name(id);
     AssetRegistry<AudioClip>::RegisterFactory(name, [name]() -> std::shared_ptr<AudioClip> {
-      SoundData sound = SoundBank::Build(name);
+      SoundData sound = SoundBank::Build(name, AssetFolder::File("music"));
       if (sound.samples.empty()) return nullptr;
       auto clip = AudioClip::Create(name, std::move(sound.samples), sound.channels, sound.sampleRate);
       Place(*clip);

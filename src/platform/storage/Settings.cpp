@@ -9,6 +9,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/JsonFields.h"
+#include "platform/storage/AssetFolder.h"
 
 using nlohmann::json;
 
@@ -56,7 +57,7 @@ bool Parse(const std::string& text, const std::string& path, Loaded& out, std::s
 }
 }  // namespace
 
-bool Settings::Load(std::string& error) { return LoadFile(CONTRAIL_ASSET_DIR "/settings.json", error); }
+bool Settings::Load(std::string& error) { return LoadFile(AssetFolder::File("settings.json"), error); }
 
 bool Settings::LoadFile(const std::string& path, std::string& error) {
   std::ifstream in(path, std::ios::binary);

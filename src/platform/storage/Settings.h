@@ -1,4 +1,4 @@
-// The game's settings, read from assets/settings.json at start:
+// The game's settings, read from settings.json in the assets folder at start:
 //   "studioUrl"    the studio's web page that the game manager can open; an https address
 //   "slotSecrets"  a list of five strings of 64 hex digits: the keys of verification slots
 //                  0..4 of the tamper-verifying store (SecurePrefs). They live only in this
@@ -17,7 +17,7 @@ class Settings {
   static constexpr size_t kSecretBytes = 32;  // one HMAC-SHA256 key
   using Secret = std::array<unsigned char, kSecretBytes>;
 
-  // Loads CONTRAIL_ASSET_DIR "/settings.json". On failure returns false, sets `error` to one
+  // Loads settings.json from the assets folder (AssetFolder). On failure returns false, sets `error` to one
   // line naming the file and the key, and keeps what was loaded before.
   static bool Load(std::string& error);
   static bool LoadFile(const std::string& path, std::string& error);
