@@ -19,8 +19,11 @@ void GameManager::SetupRace() {
   PlayableController* plane = player ? player->GetComponent<PlayableController>() : nullptr;
   if (plane) {
     racer = plane;
-    if (DamageManager* dm = plane->damageManager ? plane->damageManager : plane->GetComponent<DamageManager>())
+    if (DamageManager* dm = plane->damageManager ? plane->damageManager : plane->GetComponent<DamageManager>()) {
       dm->SetBaseStats();
+      // The HUD showed the stats the plane had before its plane's own were set.
+      if (dm->updateHudDisplays) dm->UpdateStatDisplays();
+    }
     if (GameObject* camera = raceCameraTemplate ? Instantiate(raceCameraTemplate) : nullptr) {
       // The race is seen through its chase camera alone: the track's own view stands down.
       for (Camera* other : FindObjectsOfType<Camera>())

@@ -61,7 +61,7 @@ void ArenaBoundary::FreeFromScenery() {
 
 float ArenaBoundary::FloorAt(const Vector3& position) const {
   const ArenaManager* arena = ArenaManager::instance.get();
-  float floor = arena ? arena->groundHeight : -2000.0f;
+  float floor = arena ? arena->groundHeight : lowestFloor;
   const HeightField* field = terrain_ ? terrain_->heightField().get() : nullptr;
   if (!field || !field->IsValid()) return floor;
   const Transform& t = terrain_->transform();
@@ -75,7 +75,7 @@ float ArenaBoundary::FloorAt(const Vector3& position) const {
 
 void ArenaBoundary::FixedUpdate() {
   const GameManager* gm = GameManager::gm_instance;
-  if (!plane_ || !plane_->Active || !plane_->flight || !gm || !gm->battleOn) {
+  if (!plane_ || !plane_->Active || !plane_->flight || !gm || !(gm->battleOn || gm->raceOn)) {
     Reset();
     freeing = hasLast_ = false;
     heldFor_ = 0;

@@ -1,7 +1,8 @@
 // Keeps the battle player's plane in the fight: past the arena's radius it counts down, with
 // the HUD saying "Return to the battle", then turns the plane back towards the centre; it
 // never lets the plane sink through the terrain or below the arena floor, and turns a plane
-// that scenery holds fast (flown into a mountainside) back the way it came.
+// that scenery holds fast (flown into a mountainside) back the way it came. A race plane
+// carries it for the floor and the turn free alone: a track has no arena to turn back to.
 #pragma once
 
 #include "platform/core/Behaviour.h"
@@ -20,6 +21,7 @@ class ArenaBoundary : public Behaviour {
   float turnRate = 100;       // degrees per second of the turn back
   float releaseShare = 0.9f;  // the turn back lets go this far in, as a share of the radius
   float floorClearance = 0.5f;  // the plane's centre is held this far above the ground
+  float lowestFloor = -2000;     // the floor where no arena gives one: a track's sea, say
   float stuckShare = 0.3f;      // moving slower than this share of its speed counts as held
   float stuckSeconds = 0.3f;    // held this long before it is turned free
 

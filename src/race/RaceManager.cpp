@@ -30,6 +30,7 @@ void RaceManager::FirstTimeSetup() {
   if (RacePauseMenu* menu = racePauseMenu.get()) menu->UpdateScoreList(0);
   SetupPath();
   CheckpointGreenColor();
+  ShowTarget();
   if (!ghost) ghost = GetComponent<RaceGhost>();
   if (RaceGhost* g = ghost.get()) g->Load(GameManager::gm_instance ? GameManager::gm_instance->trackID : 0);
 }
@@ -47,6 +48,7 @@ void RaceManager::Reset() {
   CheckpointGreenColor();
   timer = lastTime = bestTime = 0;
   checkpointTarget = 2;
+  ShowTarget();
   lapsCompleted = 0;
   lapTimes.clear();
   wrongWayTimer = 0;
@@ -102,6 +104,12 @@ void RaceManager::AdvanceCheckpoint() {
     if (checkpointTarget > checkpointMax) checkpointTarget = 1;
   }
   wrongWayTimer = 0;
+  ShowTarget();
+}
+
+// The first target is gold from the start too: with every ring green a player at the start
+// line cannot tell which ring the lap begins with.
+void RaceManager::ShowTarget() {
   if (Checkpoint* next = TargetCheckpoint()) CheckpointSetColor(next->myRenderer, checkpointGoldMaterial);
 }
 

@@ -67,6 +67,8 @@ class RaceManager : public Behaviour {
   Routine ItsOver(float delay);
   // The ring to fly through next, or none on a track without rings.
   Checkpoint* TargetCheckpoint() const;
+  // Gives the target ring the gold material.
+  void ShowTarget();
   // Follows the plane's heading against the target ring; the HUD shows the notice.
   void UpdateWrongWay(const Transform& racer, float dt);
 

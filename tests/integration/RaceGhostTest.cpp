@@ -3,6 +3,7 @@
 // on the lap clock while the player's own plane goes elsewhere.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "integration/RaceSessionKit.h"
@@ -58,6 +59,12 @@ TEST_F(RaceSession, TheFirstLapIsStoredAndTheNextRaceFliesItsGhost) {
   ASSERT_TRUE(GhostLap::Decode(PlayerPrefs::GetString(RaceGhost::StoreKey(0)), stored));
   EXPECT_NEAR(stored.lapTime, lap, 1e-3f);
   EXPECT_FALSE(PlayerPrefs::HasKey(RaceGhost::StoreKey(1)));
+  // CONTRAIL_RACE_SCRIPTS keeps the data folder, to race the ghost by hand or with screenshots.
+  if (const char* keep = std::getenv("CONTRAIL_RACE_SCRIPTS")) {
+    fs::create_directories(fs::path(keep) / "ghost_0");
+    fs::copy_file(dir / "data" / PlayerPrefs::kFileName, fs::path(keep) / "ghost_0" / PlayerPrefs::kFileName,
+                  fs::copy_options::overwrite_existing);
+  }
 
   // The next run of the game: the ghost comes from the file. The player flies straight on.
   session.reset();

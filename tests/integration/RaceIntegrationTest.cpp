@@ -7,10 +7,14 @@
 
 #include "contrail/Harness.h"
 #include "integration/RaceSessionKit.h"
+#include "plane/ArenaBoundary.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/storage/SecurePrefs.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "race/RaceHudUI.h"
+#include "weapons/DamageManager.h"
 
 using namespace race_session;
 
@@ -70,6 +74,10 @@ TEST_F(RaceSession, RingsTakenOutOfOrderOrBackwardsDoNotCount) {
   RacerController* racer = RunToRelease();
   ASSERT_NE(racer, nullptr);
   RaceManager& track = Track();
+  // The first target, ring 2, is gold from the start; every other ring is green.
+  for (const Checkpoint* c : track.checkpoints)
+    EXPECT_EQ(c->myRenderer->sharedMaterial(), c->myIndex == 2 ? track.checkpointGoldMaterial : track.checkpointGreenMaterial)
+        << "ring " << c->myIndex;
   Transform* plane = &racer->transform();
   auto through = [&](int ring, bool forwards) {
     Checkpoint* c = track.checkpoints[static_cast<size_t>(ring - 1)];
@@ -91,6 +99,8 @@ TEST_F(RaceSession, RingsTakenOutOfOrderOrBackwardsDoNotCount) {
   through(4, true);
   EXPECT_EQ(track.checkpointTarget, 5);
   EXPECT_EQ(track.lapsCompleted, 0);
+  EXPECT_EQ(track.checkpoints[4]->myRenderer->sharedMaterial(), track.checkpointGoldMaterial);
+  EXPECT_EQ(track.checkpoints[3]->myRenderer->sharedMaterial(), track.checkpointGreenMaterial);
 }
 }  // namespace
 
@@ -102,6 +112,11 @@ TEST_F(RaceSession, FlyingAwayFromTheNextRingForTwoSecondsBringsUpTheWrongWayNot
   RaceManager& track = Track();
   RaceHudUI* hud = track.raceHud.get();
   ASSERT_NE(hud, nullptr);
+  // The read-outs show the plane's own health and armour from the start.
+  const DamageManager& stats = *racer->damageManager;
+  EXPECT_GT(stats.currARM, 0);
+  EXPECT_EQ(hud->hpDisplay.txt->text, std::to_string(stats.currHP));
+  EXPECT_EQ(hud->armDisplay.txt->text, std::to_string(stats.currARM));
   pilot->flying = false;
   const Vector3 toRing = track.TargetCheckpoint()->transform().position() - racer->transform().position();
   Place(*racer, racer->transform().position(), Quat::LookRotation(Vec3::Normalized(-toRing)));
@@ -119,5 +134,36 @@ TEST_F(RaceSession, FlyingAwayFromTheNextRingForTwoSecondsBringsUpTheWrongWayNot
   Step(60);
   EXPECT_FALSE(track.wrongWay);
   EXPECT_FALSE(hud->wrongWay->gameObject()->activeSelf());
+}
+}  // namespace
+
+namespace {
+// Nose down into the meadow of the easy track and into the sea of the hard one: the plane
+// stays above the ground and the water instead of sinking through and flying on below.
+TEST_F(RaceSession, APlaneFlownIntoTheGroundOrTheSeaStaysAboveIt) {
+  struct Case {
+    int track;
+    Vector2 over;  // x, z
+    float lowest;  // the floor there is at least this high
+  } cases[] = {{0, {0, -540}, 20}, {2, {581, -141}, 0}};
+  for (const Case& c : cases) {
+    session.reset();
+    Begin(c.track);
+    RacerController* racer = RunToRelease();
+    ASSERT_NE(racer, nullptr);
+    pilot->flying = false;
+    const ArenaBoundary* floor = racer->GetComponent<ArenaBoundary>();
+    ASSERT_NE(floor, nullptr);
+    const float ground = floor->FloorAt({c.over.x, 0, c.over.y});
+    EXPECT_GE(ground, c.lowest) << "track " << c.track;
+    Place(*racer, {c.over.x, ground + 25, c.over.y}, Quat::LookRotation(Vec3::Normalized({0, -1, 0.3f})));
+    float lowest = 1e9f;
+    for (int i = 0; i < 60 * 4; ++i) {
+      pilot->axes = {0, 1};  // the mouse held down: nose into the ground
+      session->engine().Step(kFrame);
+      lowest = std::min(lowest, racer->transform().position().y - floor->FloorAt(racer->transform().position()));
+    }
+    EXPECT_GE(lowest, 0.0f) << "track " << c.track;
+  }
 }
 }  // namespace

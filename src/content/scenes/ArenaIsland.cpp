@@ -222,7 +222,7 @@ void AddLighthouse(SceneryBatch& batch, const std::shared_ptr<Material>& paint, 
   cones.AddTube(0, 0, 3.0f, 1.6f, 220.0f, 22.0f, 16, false);
   cones.AddTube(0, 0, -3.0f, 1.6f, -220.0f, 22.0f, 16, false);
   auto beamLook = Material::Create("Contrail/UnlitTransparent", "Lighthouse Beam");
-  beamLook->SetColor({1.0f, 0.92f, 0.65f, 0.14f});
+  beamLook->SetColor({1.0f, 0.9f, 0.55f, 0.2f});
   GameObject* beams = Shape("Lighthouse Beams", MeshFromData(cones.Take(), "Lighthouse Beams"), beamLook, {0, 0, 0},
                             &light->transform());
   auto* sweep = light->AddComponent<Spinner>();

@@ -57,6 +57,8 @@
 #include "ui/RewardItem.h"
 #include "ui/RewardMenu.h"
 #include "ui/UnlockableListButton.h"
+#include "ui/VRCanvasScaler.h"
+#include "ui/VR_Enable.h"
 
 namespace {
 using namespace MenuKit;
@@ -241,6 +243,24 @@ void BuildHome(MainMenu* menu, GameObject* root, const Sounds& sounds, bool head
   menu->homeGroup = home;
 }
 
+// One line at the foot of the view on how the menus are worked, with a headset or on a
+// desktop. A headset shows the whole canvas smaller: the line is drawn larger there, and a
+// little lower to stay clear of the page above it.
+void BuildHints(GameObject* universal) {
+  GameObject* hints = Element(universal, "Hints", {0.5f, 0}, {900, 34}, {0, 36});
+  auto* scaler = hints->AddComponent<VRCanvasScaler>();
+  scaler->vrScale = {1.3f, 1.3f, 1};
+  scaler->vrPosOffset = {0, -24, 0};
+  GameObject* desktop = Element(hints, "Desktop Hint", {0.5f, 0.5f}, {900, 34});
+  Label(desktop, "Desktop Hint Text", "Point and click, or use a gamepad - Escape goes back", 20,
+        TextAnchor::MiddleCenter, kCaption);
+  desktop->AddComponent<VR_Enable>()->enableWithVR = false;
+  GameObject* headset = Element(hints, "Headset Hint", {0.5f, 0.5f}, {900, 34});
+  Label(headset, "Headset Hint Text", "Rest your gaze on a button to press it", 20, TextAnchor::MiddleCenter,
+        kCaption);
+  headset->AddComponent<VR_Enable>();
+}
+
 void BuildUniversal(MainMenu* menu, GameObject* root) {
   GameObject* u = Element(root, "CG_Universal", {0.5f, 0.5f}, {1280, 720});
   menu->CG_Universal = u->AddComponent<CanvasGroup>();
@@ -251,6 +271,7 @@ void BuildUniversal(MainMenu* menu, GameObject* root) {
   Label(tag, "Tagline Text", "Dogfights and races above the clouds", 22, TextAnchor::MiddleCenter, kCaption);
   menu->coinsText = CurrencyLine(u, "Coins", "pause/coin", -40);
   menu->medalsText = CurrencyLine(u, "Medals", "pause/medal", -86);
+  BuildHints(u);
 }
 
 void BuildRaceSelect(MainMenu* menu, GameObject* root, const Sounds& sounds) {

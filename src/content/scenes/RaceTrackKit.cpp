@@ -30,6 +30,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "plane/ArenaBoundary.h"
 #include "ui/Spinner.h"
 #include "race/Checkpoint.h"
 #include "race/RaceGhost.h"
@@ -271,7 +272,10 @@ void BuildRaceTrack(const TrackDesign& design) {
 
   auto* ghost = trackObject->AddComponent<RaceGhost>();
   track->ghost = ghost;
-  if (const RacerController* racer = PlaceRacePlane(*track->spawnPoint)) ghost->ghostPlane = PlaceRaceGhost(*racer);
+  if (const RacerController* racer = PlaceRacePlane(*track->spawnPoint)) {
+    ghost->ghostPlane = PlaceRaceGhost(*racer);
+    if (auto* floor = racer->GetComponent<ArenaBoundary>(); floor && design.seaLevel > -1e8f) floor->lowestFloor = design.seaLevel;
+  }
   GameObject::Create("ObjectPool")->AddComponent<KorvelObjectPool>();
   AddSceneAudio();
   PlaceRacePauseMenu(PlaceRaceHud(nullptr));

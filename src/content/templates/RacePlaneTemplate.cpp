@@ -6,6 +6,7 @@
 #include "content/templates/PlayerPlaneTemplates.h"
 #include "content/templates/Sounds.h"
 #include "game/GameManager.h"
+#include "plane/ArenaBoundary.h"
 #include "plane/FlightSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
@@ -64,6 +65,8 @@ RacerController* PlaceRacePlane(const Transform& spawn) {
   anchor->transform().SetLocalPosition({0, 2.6f, -12.0f});
   flight->cameraPositionAnchor = &anchor->transform();
   AddPlaneSounds(root, plane->style, true);
+  // The flight model alone would push the plane on through the ground it touches.
+  root->AddComponent<ArenaBoundary>();
   racer->meshRenderer = renderer;
   racer->planeConfig = record;
   if (renderer && record) Paint(*renderer, *record);
