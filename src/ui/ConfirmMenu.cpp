@@ -5,6 +5,7 @@
 #include "game/GameManager.h"
 #include "game/OverlaySphere.h"
 #include "input/InputManager.h"
+#include "input/PlayerControls.h"
 #include "input/VR_ButtonDecorator.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
@@ -215,6 +216,8 @@ void ConfirmMenu::ConfirmDecal(int decalID) {
 
 void ConfirmMenu::ResetScores() {
   PlayerPrefs::DeleteAll();
+  // The player's controls went with the store: the shipped ones, as the next start binds them.
+  PlayerControls::Load();
   if (cm_instance) cm_instance->currentConfirm = nullptr;
   GameManager* gm = GameManager::gm_instance;
   if (!gm) return;

@@ -6,6 +6,7 @@
 #include "input/InputManager.h"
 #include "input/ToggleSpriteButton.h"
 #include "input/VR_ButtonDecorator.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
@@ -117,6 +118,7 @@ void ControlsPage::Refresh() {
     l->SetLabel(Percent(device == Device::Keyboard ? tuning.mouseSensitivity : tuning.stickSensitivity), false);
   if (ListButton* l = deadZone.get()) l->SetLabel(Percent(tuning.deadZone), false);
   if (Text* h = hint.get(); h && !capturing_) h->text = IdleHint();
+  if (CanvasGroup* layout = layoutPicture.get()) DescribeGamepad(layout);
 }
 
 void ControlsPage::BeginCapture(size_t row, size_t slot) {
@@ -232,6 +234,30 @@ void ControlsPage::Offer(const Control& control) {
     c->ShowDescription(false, "Already in use", message, 0, 0, page.get(), rows[row].slots[slot].get(), nullptr);
   }
   Refresh();
+}
+
+void ControlsPage::DescribeGamepad(CanvasGroup* layout) {
+  if (!layout) return;
+  auto first = [](const char* label) {
+    for (const auto& a : PlayerControls::Actions(Device::Gamepad))
+      if (std::string(a.label) == label) return PlayerControls::DisplayName(PlayerControls::Get(a, 0));
+    return std::string("None");
+  };
+  std::string x = first("Steer"), y = first("Climb and dive");
+  // One stick for both: "Left Stick".
+  const std::string steer = x.size() > 2 && y.size() > 2 && x.substr(0, x.size() - 2) == y.substr(0, y.size() - 2)
+                                ? x.substr(0, x.size() - 2)
+                                : x + " / " + y;
+  const std::string lines[] = {steer + " - steer", first("Main weapon trigger") + " / " + first("Main weapon") + " - main weapon",
+                               first("Second weapon trigger") + " / " + first("Second weapon") + " - second weapon or skill",
+                               first("Pause") + " - pause"};
+  size_t i = 0;
+  // Also while the picture's page is hidden, as it is when the gamepad page changes it.
+  for (Text* t : layout->gameObject()->GetComponentsInChildren<Text>(true)) {
+    if (i == std::size(lines)) break;
+    if (t->text != lines[i]) t->text = lines[i];
+    ++i;
+  }
 }
 
 void ControlsPage::StepSensitivity(int direction) {

@@ -36,6 +36,7 @@ class ControlsPage : public Behaviour {
   Ref<ListButton> deadZone;  // gamepad only
   Ref<VR_ButtonDecorator> restoreDefaults;
   Ref<Text> hint;  // one line under the table: what to do now
+  Ref<CanvasGroup> layoutPicture;  // optional: lines told the layout as bound (DescribeGamepad)
 
   void Start() override;
   void OnEnable() override;
@@ -51,6 +52,9 @@ class ControlsPage : public Behaviour {
   // when another action holds it, offered as a swap through the confirm dialog.
   void Offer(const PlayerControls::Control& control);
   VR_ButtonDecorator* FirstButton() const;
+  // Writes the gamepad's layout as now bound into the lines of a layout picture, in order:
+  // steering, main weapon, second weapon, pause.
+  static void DescribeGamepad(CanvasGroup* layout);
 
  private:
   void EndCapture();

@@ -101,6 +101,7 @@ void MainMenu::AddListeners() {
     // The control switch leads the page where it is shown (with a headset); else the keyboard page.
     ToggleSpriteButton* c = controlBindingButton.get();
     VR_ButtonDecorator* first = c && c->gameObject()->activeSelf() ? c : keyboardButton.get();
+    ControlsPage::DescribeGamepad(controllerBinding.get());
     SwitchMenus(CG_SettingsMenu.get(), CG_ControlsSettings.get(), kForwardSeconds, first);
   });
   Bind(creditsButton.get(), [this] {
@@ -163,6 +164,9 @@ void MainMenu::SwitchHome(float dur) {
 }
 
 void MainMenu::HideMenus() {
+  // A page switch cut short by the scene load that brought this menu (the reset's dialog
+  // closing) never unlocked the navigation; nothing is switching now.
+  if (InputManager* im = InputManager::im_instance) im->canInput = true;
   for (CanvasGroup* g : {CG_MainMenu.get(), CG_BattleSelect.get(), CG_RaceSelect.get()}) MenuOff(g, true);
   if (HangarMenu* h = hangarMenu.get()) MenuOff(h->CG_Hangar.get(), true);
   MenuOff(CG_Confirm.get(), false);

@@ -239,12 +239,39 @@ TEST_F(ControlsTest, TheGamepadPageTakesButtonsAndSticksOfTheirOwnKindOnly) {
   hands->axes[PadAxis::RightX] = 0;
   EXPECT_FALSE(page.capturing());
   EXPECT_EQ(Shown(page, steer, 0), "Right Stick X");
+  // The controls page's gamepad layout tells the new bindings.
+  std::vector<std::string> layout;
+  for (const Text* t : Menu()->controllerBinding->gameObject()->GetComponentsInChildren<Text>(true)) layout.push_back(t->text);
+  ASSERT_EQ(layout.size(), 4u);
+  EXPECT_EQ(layout[0], "Right Stick X / Left Stick Y - steer");
+  EXPECT_EQ(layout[1], "Right Trigger / D-pad Up - main weapon");
+  EXPECT_EQ(layout[3], "Start - pause");
 
   // Nothing pressed: the wait gives up by itself and changes nothing.
   Click(page.rows[fire].slots[1].get(), 0.3f);
   Wait(ControlsPage::kCaptureSeconds + 0.5f);
   EXPECT_FALSE(page.capturing());
   EXPECT_EQ(Shown(page, fire, 1), "Right Shoulder");
+}
+
+TEST_F(ControlsTest, ResettingTheGameAlsoPutsBackTheShippedControls) {
+  BeginMenu();
+  OpenPage(Menu()->keyboardButton.get(), Menu()->CG_KeyboardSettings);
+  ControlsPage& page = *Menu()->keyboardPage;
+  Click(page.rows[Row(page, "Main weapon")].slots[0].get(), 0.3f);
+  Tap(KeyCode::J);
+  ASSERT_EQ(Shown(page, Row(page, "Main weapon"), 0), "J");
+  Click(Menu()->keyboardPage->rows.back().slots.back().get(), 0.3f);  // a wait left open
+  Click(Menu()->backToControlsButton.get());
+  Click(Menu()->resetScore.get());
+  Click(Dialog()->yesButton.get(), 2.0f);
+  hands->keys[KeyCode::LeftControl] = true;
+  Wait(kFrame);
+  EXPECT_TRUE(Input::GetButton("Fire1")) << "the store is empty, and so are the player's controls";
+  hands->keys[KeyCode::LeftControl] = false;
+  EXPECT_TRUE(InputManager::im_instance->canInput) << "neither the wait left open nor the reset holds the menus";
+  BeginMenu();
+  EXPECT_EQ(PlayerControls::Get(Find(Device::Keyboard, "Main weapon"), 0).code, static_cast<int>(KeyCode::LeftControl));
 }
 
 TEST_F(ControlsTest, AKeyRemappedByHandInThePreferencesFiresInABattleAndTheOldOneDoesNot) {

@@ -353,14 +353,17 @@ void BuildSettings(MainMenu* menu, GameObject* root, const Sounds& sounds, bool 
   // mode in use; the mouse and keyboard have a page of their own.
   // Two rows below the layout for the progress actions, which go through the confirm dialog.
   const float actions = 3 * kRowPitch;
-  CanvasGroup* controls = Page(root, "CG_ControlsSettings", "CONTROLS", {560, (headset ? 470.0f : 350.0f) + actions},
+  // A margin more below, so that the last button sits inside the rim.
+  CanvasGroup* controls = Page(root, "CG_ControlsSettings", "CONTROLS", {560, (headset ? 470.0f : 350.0f) + actions + 30},
                                kPageOffset);
   GameObject* c = controls->gameObject();
   menu->CG_ControlsSettings = controls;
   const float pictureTop = (headset ? 34 : 94) + actions / 2;
   std::vector<VR_ButtonDecorator*> column;
-  menu->controlBindingButton = Switch(c, "Headset Controls", "Headset Controls", Row(0, 150), sounds);
-  menu->gazeEnabledButton = Switch(c, "Gaze", "Gaze Input", Row(1, 150), sounds);
+  // The switches (shown with a headset) stand clear above the layout's first line.
+  const float switchTop = pictureTop + 110;
+  menu->controlBindingButton = Switch(c, "Headset Controls", "Headset Controls", Row(0, switchTop), sounds);
+  menu->gazeEnabledButton = Switch(c, "Gaze", "Gaze Input", Row(1, switchTop), sounds);
   if (headset) column = {menu->controlBindingButton.get(), menu->gazeEnabledButton.get()};
   menu->controllerBinding = Binding(c, "Gamepad Layout",
                                     {"Left stick - steer", "Right trigger / A - main weapon",
@@ -391,6 +394,7 @@ void BuildSettings(MainMenu* menu, GameObject* root, const Sounds& sounds, bool 
   menu->gamepadPage = pad.page;
   menu->CG_GamepadSettings = pad.page->page;
   menu->gamepadBackButton = pad.back;
+  pad.page->layoutPicture = menu->controllerBinding;
 
   CanvasGroup* credits = Page(root, "CG_Credits", "CREDITS", {560, 400}, kPageOffset);
   GameObject* cr = credits->gameObject();
