@@ -9,6 +9,7 @@
 #include "content/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/window/Window.h"
 
@@ -22,7 +23,7 @@ void BM_RenderSandbox(benchmark::State& state) {
     Engine engine;
     auto* renderer = engine.AddSystem(std::make_unique<Renderer>(*window));
     renderer->finishEachFrame = true;
-    renderer->msaaSamples = static_cast<int>(state.range(0));
+    QualitySettings::msaaSamples = static_cast<int>(state.range(0));
     RegisterContent();
     if (!SceneManager::LoadSceneNow("Sandbox")) {
       state.SkipWithError("no Sandbox scene");
@@ -35,6 +36,7 @@ void BM_RenderSandbox(benchmark::State& state) {
       tally.Add(*renderer);
     }
     allocations = static_cast<double>(AllocationCounter::Count() - before);
+    QualitySettings::Reset();
   }
   tally.Report(state, allocations);
 }

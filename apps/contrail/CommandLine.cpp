@@ -97,10 +97,31 @@ Apply Times(std::vector<double> CommandLine::*field, std::string refusal) {
   };
 }
 
+// A number in [lo, hi]; a value outside it is refused as "<refusal> (got '<value>')".
+Apply Number(std::optional<float> CommandLine::*field, double lo, double hi, std::string refusal) {
+  return [field, lo, hi, refusal](CommandLine& c, const std::string& v) -> std::string {
+    double x = 0;
+    if (!ParseDouble(v, x) || x < lo || x > hi) return refusal + " (got '" + v + "')";
+    c.*field = static_cast<float>(x);
+    return "";
+  };
+}
+
+// on or off.
+Apply OnOff(std::optional<bool> CommandLine::*field, std::string refusal) {
+  return [field, refusal](CommandLine& c, const std::string& v) -> std::string {
+    if (v != "on" && v != "off") return refusal + " (got '" + v + "')";
+    c.*field = v == "on";
+    return "";
+  };
+}
+
 const char* const kRun = "Run";
 const char* const kOutput = "Output";
 const char* const kWindow = "Window and devices";
 const char* const kBatch = "Batch simulation (balance)";
+const char* const kGraphics = "Graphics (over the stored choice, for this run)";
+const char* const kHidden = "";  // CLI11 leaves an option of no group out of --help
 const char* const kMatch = "Battle and race (as the menus start them; unset choices come from the stored set-up)";
 
 const std::vector<OptionRow>& Options() {
@@ -185,6 +206,34 @@ const std::vector<OptionRow>& Options() {
              Whole(&CommandLine::simulate, 1, 100000, "--simulate needs a number of battles from 1 to 100000")),
       Valued("--jobs", "J", kBatch, "battles played at once, one process each (1 to 256, default 1)",
              Whole(&CommandLine::jobs, 1, 256, "--jobs needs a number of processes from 1 to 256")),
+      Valued("--graphics", "PRESET", kGraphics, "low, medium, high or ultra; auto measures as a first start does",
+             [](CommandLine& c, const std::string& v) -> std::string {
+               c.graphics = v;
+               for (const char* ok : {"low", "medium", "high", "ultra", "auto"})
+                 if (v == ok) return "";
+               return "--graphics needs low, medium, high, ultra or auto (got '" + v + "')";
+             }),
+      Valued("--render-scale", "S", kGraphics, "draw the scene at S of the window's resolution, 0.5 to 1",
+             Number(&CommandLine::renderScale, 0.5, 1, "--render-scale needs a number from 0.5 to 1")),
+      Valued("--msaa", "N", kGraphics, "multisampling: 1 (none), 2 or 4 samples",
+             [](CommandLine& c, const std::string& v) -> std::string {
+               if (v == "1" || v == "2" || v == "4") {
+                 c.msaa = v[0] - '0';
+                 return "";
+               }
+               return "--msaa needs 1, 2 or 4 samples (got '" + v + "')";
+             }),
+      Valued("--draw-distance", "M", kGraphics, "metres past which small things are not drawn, 500 to 30000",
+             Number(&CommandLine::drawDistance, 500, 30000, "--draw-distance needs metres from 500 to 30000")),
+      Valued("--clouds", "D", kGraphics, "share of cloud puffs drawn, 0 to 1",
+             Number(&CommandLine::clouds, 0, 1, "--clouds needs a share from 0 to 1")),
+      Valued("--particles", "D", kGraphics, "share of effect particles, 0 to 1",
+             Number(&CommandLine::particles, 0, 1, "--particles needs a share from 0 to 1")),
+      Valued("--vsync", "on|off", kGraphics, "wait for the display at each frame",
+             OnOff(&CommandLine::vsync, "--vsync needs on or off")),
+      Valued("--show-fps", "on|off", kGraphics, "frames per second in the top right corner",
+             OnOff(&CommandLine::showFps, "--show-fps needs on or off")),
+      Switch("--graphics-probe", kHidden, &CommandLine::graphicsProbe, "measure the presets for a first start"),
   };
   return rows;
 }

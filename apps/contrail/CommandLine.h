@@ -46,6 +46,17 @@ struct CommandLine {
   // the battle options above shape every one of them.
   std::optional<int> simulate;
   int jobs = 1;  // --jobs J: battles played at once, each in a process of its own
+  // Graphics for this run, over the stored choice; stored only if the player then changes
+  // something on the graphics page.
+  std::string graphics;                // --graphics low|medium|high|ultra, or auto: measure as a first start does
+  std::optional<float> renderScale;    // --render-scale S: 0.5..1 of the window's resolution
+  std::optional<int> msaa;             // --msaa N: 1 (none), 2 or 4 samples
+  std::optional<float> drawDistance;   // --draw-distance M: metres, 500..30000
+  std::optional<float> clouds;         // --clouds D: share of cloud puffs drawn, 0..1
+  std::optional<float> particles;      // --particles D: share of effect particles, 0..1
+  std::optional<bool> vsync;           // --vsync on|off
+  std::optional<bool> showFps;         // --show-fps on|off: the frame rate in a corner
+  bool graphicsProbe = false;          // --graphics-probe: the first start's measuring child (not in --help)
 };
 
 // Parses argv; on failure returns nothing and sets `error` to a one-line message.

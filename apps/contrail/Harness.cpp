@@ -10,6 +10,7 @@
 #include "content/Content.h"
 #include "content/scenes/ArenaScenes.h"
 #include "contrail/BatchSimulation.h"
+#include "contrail/GraphicsProbe.h"
 #include "contrail/Session.h"
 #include "contrail/SnapshotWriter.h"
 #include "game/GameManager.h"
@@ -138,6 +139,7 @@ int RunContrail(const std::vector<std::string>& args) {
     std::cout << "contrail " << CONTRAIL_VERSION << "\n";
     return 0;
   }
+  if (cl->graphicsProbe) return RunGraphicsProbe(*cl);
   Application::SetLocalDate(cl->date);
   if (cl->simulate) return RunBatchSimulation(*cl);
   if (!ValidateRun(*cl, error)) return Fail(error);

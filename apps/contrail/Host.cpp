@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "contrail/GraphicsProbe.h"
 #include "contrail/Harness.h"
 #include "contrail/Session.h"
 #include "contrail/SnapshotWriter.h"
@@ -57,6 +58,7 @@ int RunWindowed(const CommandLine& cl) {
   Engine& engine = session.engine();
   auto* renderer = engine.AddSystem(std::make_unique<Renderer>(*window));
   if (renderer->failedShaders() > 0) return Fail("the GL driver refused some of the game's shaders (see above)");
+  StartGraphics(cl);
   if (!cl.screenshotAt.empty()) renderer->ScheduleScreenshots(cl.screenshotPrefix, cl.screenshotAt);
 
   SnapshotWriter snapshots;

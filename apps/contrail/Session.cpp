@@ -8,6 +8,7 @@
 #include "content/Content.h"
 #include "game/GameInitializer.h"
 #include "game/GameManager.h"
+#include "game/GraphicsSettings.h"
 #include "game/OverlaySphere.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
@@ -78,6 +79,9 @@ bool Session::Begin() {
   AssetCache::SetFolder(dataDir.empty() ? std::string() : dataDir + "/cache");
   AssetRegistry<Texture>::SetMaker(&AssetCache::FindTexture);
   AssetRegistry<AudioClip>::SetMaker(&AssetCache::FindClip);
+  // The stored graphics, also headless (the menu's page shows them); drawn runs apply them.
+  GraphicsSettings::current = GraphicsOptions{};
+  GraphicsSettings::Load();
   uint32_t seed = cl_.seed ? *cl_.seed
                   : cl_.headless
                       ? 0u

@@ -150,6 +150,7 @@ void MainMenu::AddListeners() {
 
   BattleSetupListeners();
   RaceSetupListeners();
+  GraphicsListeners();
   HangarListeners();
   for (const Ref<VR_ButtonDecorator>& b : homeButtons) Bind(b.get(), [this] { SwitchHome(kBackSeconds); });
   for (const Ref<VR_ButtonDecorator>& b : backToSettingsButtons)
@@ -170,7 +171,8 @@ void MainMenu::HideMenus() {
   if (HangarMenu* h = hangarMenu.get()) MenuOff(h->CG_Hangar.get(), true);
   MenuOff(CG_Confirm.get(), false);
   for (CanvasGroup* g : {CG_Credits.get(), CG_SettingsMenu.get(), CG_AudioSettings.get(), CG_ControlsSettings.get(),
-                         CG_KeyboardSettings.get(), CG_GamepadSettings.get(), CG_PickLevel.get(), CG_PickSettings.get(), CG_PickTeams.get()})
+                         CG_KeyboardSettings.get(), CG_GamepadSettings.get(), CG_PickLevel.get(), CG_PickSettings.get(),
+                         CG_PickTeams.get(), CG_GraphicsSettings.get()})
     MenuOff(g, true);
   if (RewardMenu* r = rewardMenu.get()) MenuOff(r->CG_Rewards.get(), true);
   MenuOn(CG_MainMenu.get(), kHomeFadeIn);
@@ -318,6 +320,7 @@ void MainMenu::GoBack() {
       {CG_AudioSettings.get(), CG_SettingsMenu.get(), audioButton.get()},
       {CG_ControlsSettings.get(), CG_SettingsMenu.get(), audioButton.get()},
       {CG_Credits.get(), CG_SettingsMenu.get(), audioButton.get()},
+      {CG_GraphicsSettings.get(), CG_SettingsMenu.get(), graphicsButton.get()},
       {CG_KeyboardSettings.get(), CG_ControlsSettings.get(), keyboardButton.get()},
       {CG_GamepadSettings.get(), CG_ControlsSettings.get(), gamepadButton.get()},
       {CG_PickSettings.get(), CG_PickLevel.get(), altitudeArena.get()},

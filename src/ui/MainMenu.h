@@ -16,6 +16,7 @@
 class ButtonSoundConfig;
 class ConfirmMenu;
 class ControlsPage;
+class GraphicsMenu;
 class HangarMenu;
 class ListButton;
 class RewardMenu;
@@ -35,6 +36,9 @@ class MainMenu : public UIManager {
   Ref<CanvasGroup> CG_KeyboardSettings;  // the mouse and keyboard controls, from the controls page
   Ref<CanvasGroup> CG_GamepadSettings;   // the gamepad's, from the same page
   Ref<ControlsPage> keyboardPage, gamepadPage;  // their remapping
+  Ref<CanvasGroup> CG_GraphicsSettings;  // graphicsMenu's page
+  Ref<GraphicsMenu> graphicsMenu;
+  Ref<VR_ButtonDecorator> graphicsButton;  // on the settings page
   Ref<CanvasGroup> CG_PickLevel, CG_PickSettings, CG_PickTeams;
   Ref<RewardMenu> rewardMenu;
   Ref<HangarMenu> hangarMenu;
@@ -95,6 +99,10 @@ class MainMenu : public UIManager {
   void QuitButton();
   // Wires the hangar and the dialog once both exist: the entries, Escape and the settings actions.
   void HangarListeners();
+
+  // --- the graphics page (MainMenuGraphics.cpp) -----------------------------------------------
+  // Opens the page from the settings page; its Back returns there.
+  void GraphicsListeners();
 
   // --- match set-up (MainMenuSetup.cpp) ------------------------------------------------------
   void BattleSetupListeners();

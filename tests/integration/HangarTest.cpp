@@ -383,10 +383,10 @@ TEST(HangarGamepadPath, FromTheHomePageThroughTheSetUpAndTheHangarIntoABattleWit
   // From the start-up scene: the menu is shown after about four seconds.
   PadScript pad(5.0f);
   pad.Down(3).Press();           // home: settings
-  pad.Down(1).Press();           // settings: controls
+  pad.Down(2).Press();           // settings: past graphics to controls
   pad.Down(3).Press().Press();   // controls: past both control pages to unlock everything, and yes
   pad.Down(1).Press();           // controls: back
-  pad.Down(3).Press(1.2f);       // settings: back home
+  pad.Down(4).Press(1.2f);       // settings: back home
   pad.Press().Press().Press();   // battle, altitude, accept the settings
   pad.Press(1.8f);               // accept the teams: the hangar
   pad.Down(1).Press();           // paint job: the next

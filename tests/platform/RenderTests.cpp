@@ -14,6 +14,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Primitives.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
@@ -42,7 +43,8 @@ class RenderTest : public ::testing::Test {
     engine = std::make_unique<Engine>();
     renderer = engine->AddSystem(std::make_unique<Renderer>(*window));
     renderer->keepFrame = true;
-    renderer->msaaSamples = 1;  // exact colours at the pixels the tests read
+    QualitySettings::Reset();
+    QualitySettings::msaaSamples = 1;  // exact colours at the pixels the tests read
 
     GameObject* cam = GameObject::Create("Main Camera");
     cam->tag = "MainCamera";
@@ -51,6 +53,7 @@ class RenderTest : public ::testing::Test {
     camera->backgroundColor = Color::Black();
   }
   void TearDown() override {
+    QualitySettings::Reset();
     engine.reset();  // the renderer needs the window's context until it is gone
     window.reset();
   }

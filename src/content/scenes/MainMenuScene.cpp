@@ -11,6 +11,7 @@
 #include "content/scenes/SceneKit.h"
 #include "content/templates/ButtonSounds.h"
 #include "content/templates/ControlsPageTemplate.h"
+#include "content/templates/GraphicsPage.h"
 #include "content/templates/HangarPage.h"
 #include "content/templates/MenuKit.h"
 #include "content/templates/Sounds.h"
@@ -48,6 +49,7 @@
 #include "platform/xr/VrRuntime.h"
 #include "ui/ConfirmMenu.h"
 #include "ui/ControlsPage.h"
+#include "ui/GraphicsMenu.h"
 #include "ui/HangarMenu.h"
 #include "ui/ListButton.h"
 #include "ui/MainMenu.h"
@@ -321,14 +323,18 @@ CanvasGroup* LinesPanel(GameObject* page, const std::string& name, const std::ve
 }
 
 void BuildSettings(MainMenu* menu, GameObject* root, const Sounds& sounds, bool headset) {
-  CanvasGroup* settings = Page(root, "CG_SettingsMenu", "SETTINGS", {420, 350}, kPageOffset);
+  CanvasGroup* settings = Page(root, "CG_SettingsMenu", "SETTINGS", {420, 414}, kPageOffset);
   GameObject* s = settings->gameObject();
   menu->CG_SettingsMenu = settings;
-  menu->audioButton = MenuButton(s, "Audio", "Audio", Row(0, 86), sounds);
-  menu->controlsButton = MenuButton(s, "Controls", "Controls", Row(1, 86), sounds);
-  menu->creditsButton = MenuButton(s, "Credits", "Credits", Row(2, 86), sounds);
-  VR_ButtonDecorator* home = MenuButton(s, "Settings Home", "Back", Row(3, 86), sounds);
-  LinkColumn({menu->audioButton.get(), menu->controlsButton.get(), menu->creditsButton.get(), home});
+  menu->audioButton = MenuButton(s, "Audio", "Audio", Row(0, 118), sounds);
+  menu->graphicsButton = MenuButton(s, "Graphics", "Graphics", Row(1, 118), sounds);
+  menu->controlsButton = MenuButton(s, "Controls", "Controls", Row(2, 118), sounds);
+  menu->creditsButton = MenuButton(s, "Credits", "Credits", Row(3, 118), sounds);
+  VR_ButtonDecorator* home = MenuButton(s, "Settings Home", "Back", Row(4, 118), sounds);
+  LinkColumn({menu->audioButton.get(), menu->graphicsButton.get(), menu->controlsButton.get(), menu->creditsButton.get(),
+              home});
+  menu->graphicsMenu = BuildGraphicsPage(root, sounds);
+  menu->CG_GraphicsSettings = menu->graphicsMenu->page;
   menu->homeButtons.push_back(home);
 
   CanvasGroup* audio = Page(root, "CG_AudioSettings", "AUDIO", {480, 410}, kPageOffset);

@@ -35,6 +35,7 @@ GameObject* CreateCloudBank(const std::string& name, std::vector<Vector3> puffs,
   ps->simulationSpace = ParticleSimulationSpace::World;
   ps->maxParticles = static_cast<int>(puffs.size());
   ps->material = material;
+  ps->scenery = true;
   go->AddComponent<CloudBank>()->puffs = std::move(puffs);
   return go;
 }

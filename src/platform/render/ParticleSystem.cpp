@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Time.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/render/RendererRegistry.h"
 
 namespace {
@@ -120,6 +121,12 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::EmitOne() {
   if (particleCount() >= maxParticles) return;
+  if (!scenery && QualitySettings::particleDensity < 1.0f) {
+    // Every emission adds its share: at 0.5 every other particle is born.
+    densityCarry_ += std::max(QualitySettings::particleDensity, 0.0f);
+    if (densityCarry_ < 1.0f) return;
+    densityCarry_ -= 1.0f;
+  }
   Vector3 dir, pos;
   if (shape == ParticleShape::Sphere) {
     float z = Random01() * 2.0f - 1.0f, a = Random01() * 2.0f * Mathf::PI;

@@ -47,6 +47,9 @@ class ParticleSystem : public Behaviour {
   float shapeRadius = 0.1f;   // metres: cone base or sphere radius
   int maxParticles = 1000;
   std::shared_ptr<Material> material;  // null: soft round particles, alpha blended
+  // Placed once and lasting the scene (clouds): thinned by the cloud density as it is drawn,
+  // where an effect is thinned by the particle density as it emits.
+  bool scenery = false;
 
   void Play(bool withChildren = true);
   // Stops emitting; the particles already out live on unless asked to clear.
@@ -94,6 +97,7 @@ class ParticleSystem : public Behaviour {
   State state_ = State::Stopped;
   float time_ = 0;
   float emitCarry_ = 0;
+  float densityCarry_ = 1;  // share of an emission owed under the particle density; the first one shows
   std::vector<Particle> particles_;
   Bounds bounds_;
   uint32_t rng_ = 0;

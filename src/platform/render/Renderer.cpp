@@ -16,6 +16,13 @@ Renderer* g_renderer = nullptr;
 constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
+const char* RenderPassName(RenderPass pass) {
+  static const char* const kNames[kRenderPassCount] = {"clear",   "terrain", "planes", "sky",     "clouds",
+                                                       "effects", "trails",  "ui",     "resolve", "grading"};
+  const int i = static_cast<int>(pass);
+  return i >= 0 && i < kRenderPassCount ? kNames[i] : "?";
+}
+
 Renderer::Renderer() : previous_(g_renderer) { g_renderer = this; }
 
 Renderer::Renderer(Window& window) : gl_(std::make_unique<RendererGL>(window)), window_(&window), previous_(g_renderer) {
@@ -48,8 +55,8 @@ Color Renderer::FramePixel(int x, int y) const {
 void Renderer::Render() {
   if (!gl_) return;
   // Side by side for the headset whenever its runtime has stereo on.
-  RendererGL::Options options{stereo || VrRuntime::Current().stereoEnabled(), eyeSeparation, msaaSamples};
-  gl_->BeginFrame();
+  RendererGL::Options options{stereo || VrRuntime::Current().stereoEnabled(), eyeSeparation};
+  gl_->BeginFrame(timePasses);
   gl_->DrawScene(options);
 }
 

@@ -1,7 +1,7 @@
 // The renderer: an engine system that draws every camera's view after LateUpdate (opaque
 // things first, then the sky, transparent things back to front, world-space UI, overlays such
 // as the fade sphere), grades the frame, then after OnGUI draws the screen-space UI on top
-// and presents. Built without a window it is the null renderer of headless runs: it draws
+// and presents. How much it draws follows QualitySettings. Built without a window it is the null renderer of headless runs: it draws
 // nothing and only empties the UI draw list each frame.
 #pragma once
 
@@ -16,10 +16,22 @@
 class RendererGL;
 class Window;
 
+// The parts of a frame whose GPU time Renderer::timePasses measures. Terrain stands for every
+// opaque thing that is not a plane; Effects for the transparent meshes and particles that are
+// not clouds; Ui for the world-space UI, the overlays and the screen-space UI.
+enum class RenderPass { Clear, Terrain, Planes, Sky, Clouds, Effects, Trails, Ui, Resolve, Grading, Count };
+constexpr int kRenderPassCount = static_cast<int>(RenderPass::Count);
+const char* RenderPassName(RenderPass pass);
+
 struct RenderStats {
   int drawCalls = 0;  // GL draw calls of the last finished frame
   int triangles = 0;
   int cameras = 0;    // camera views drawn (two per camera in stereo)
+  // With timePasses, per pass: wall milliseconds, and milliseconds of CPU time on all the
+  // process's threads (on a software renderer the drawing's own work, which a busy machine
+  // disturbs less); zeros otherwise.
+  double passMs[kRenderPassCount] = {};
+  double passCoreMs[kRenderPassCount] = {};
 };
 
 class Renderer : public EngineSystem {
@@ -34,9 +46,11 @@ class Renderer : public EngineSystem {
   int failedShaders() const;
   bool stereo = false;           // side by side: the left eye in the left half of the view
   float eyeSeparation = 0.064f;  // metres between the eyes in stereo
-  int msaaSamples = 4;           // anti-aliasing samples of the scene (1: none)
   bool keepFrame = false;        // read every finished frame back into frame()
   bool finishEachFrame = false;  // wait for the GPU at the end of a frame: honest timings
+  // Wait for the GPU after each pass and time it into stats().passMs: for measuring only,
+  // the waits themselves cost a little.
+  bool timePasses = false;
 
   const RenderStats& stats() const { return stats_; }
 

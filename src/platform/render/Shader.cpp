@@ -30,12 +30,13 @@ layout(std140) uniform Frame {
   vec4 uPointColor[4]; // rgb times intensity
 };
 // 1 where the air is clear, 0 where fog hides everything.
+// One exponential for both exponential modes: a software rasteriser may run every branch.
 float FogFactor(float dist) {
   int mode = int(uFogParams.x + 0.5);
+  if (mode == 0) return 1.0;
   if (mode == 1) return clamp((uFogParams.w - dist) / max(uFogParams.w - uFogParams.z, 1e-4), 0.0, 1.0);
-  if (mode == 2) return exp(-uFogParams.y * dist);
-  if (mode == 3) { float d = uFogParams.y * dist; return exp(-d * d); }
-  return 1.0;
+  float d = uFogParams.y * dist;
+  return exp(-(mode == 3 ? d * d : d));
 }
 )";
 
@@ -118,10 +119,17 @@ uniform sampler2D _Decal;
 uniform float _Glossiness;
 out vec4 fragColor;
 void main() {
+#ifdef UNTEXTURED
+  // No picture and no decal: white times the colours, and nothing laid over them.
+  vec4 base = _Color * vColor;
+#else
   vec4 base = SampleTiled(_MainTex, vUV, _MainTex_ST) * _Color * vColor;
+#endif
   base.rgb *= _TintColor.rgb;
+#ifndef UNTEXTURED
   vec4 decal = texture(_Decal, vUV);
   base.rgb = mix(base.rgb, decal.rgb, decal.a);
+#endif
   fragColor = vec4(ShadeSurface(base.rgb, vNormal, vWorldPos, _Glossiness), base.a);
 }
 )";
@@ -270,8 +278,10 @@ uniform float _Soft;
 out vec4 fragColor;
 void main() {
   vec4 c = texture(_MainTex, vUV) * vColor * _Color;
+#ifndef HARD
   float r = length(vUV * 2.0 - 1.0);
   c.a *= mix(1.0, 1.0 - smoothstep(0.2, 1.0, r), clamp(_Soft, 0.0, 1.0));
+#endif
   float f = FogFactor(length(vWorldPos - uCameraPos.xyz));
 #ifdef ADDITIVE
   fragColor = vec4(c.rgb * c.a * f, 1.0);
@@ -282,31 +292,44 @@ void main() {
 )";
 
 const char* kFullScreenVertex = R"(
-out vec2 vNdc;
 out vec2 vUV;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vNdc = p;
   vUV = p * 0.5 + 0.5;
   gl_Position = vec4(p, 1.0, 1.0);  // on the far plane
 }
 )";
 
+// The sky is drawn after the opaque things at the far plane, so it shades only the pixels
+// they left. The far point is linear in the screen: the vertex stage works it out and the
+// divide alone is left per pixel. Whole powers are squarings: cheaper than pow per pixel.
+const char* kSkyVertex = R"(
+out vec4 vFar;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vFar = uInvViewProj * vec4(p, 1.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);  // on the far plane
+}
+)";
 const char* kSkyFragment = R"(
-in vec2 vNdc;
+in vec4 vFar;
 out vec4 fragColor;
 void main() {
-  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uCameraPos.xyz);
+  vec3 dir = normalize(vFar.xyz / vFar.w - uCameraPos.xyz);
   float h = dir.y;
-  vec3 c = h >= 0.0 ? mix(uSkyHorizon.rgb, uSkyTop.rgb, pow(clamp(h, 0.0, 1.0), 0.5))
+  vec3 c = h >= 0.0 ? mix(uSkyHorizon.rgb, uSkyTop.rgb, sqrt(clamp(h, 0.0, 1.0)))
                     : mix(uSkyHorizon.rgb, uSkyGround.rgb, pow(clamp(-h, 0.0, 1.0), 0.4));
-  if (uFogParams.x > 0.5) c = mix(c, uFogColor.rgb, pow(1.0 - abs(h), 10.0) * 0.85);
+  if (uFogParams.x > 0.5) {
+    float a = 1.0 - abs(h), a2 = a * a, a4 = a2 * a2;
+    c = mix(c, uFogColor.rgb, a4 * a4 * a2 * 0.85);  // (1 - |h|)^10
+  }
   if (uSunDir.w > 0.5) {
     float s = max(dot(dir, uSunDir.xyz), 0.0);
     float disc = smoothstep(uSkyParams.x, mix(uSkyParams.x, 1.0, 0.3), s);
     vec3 sun = uSunColor.rgb / max(max(uSunColor.r, max(uSunColor.g, uSunColor.b)), 1e-3);
-    c += sun * (pow(s, 600.0) * 0.5 + pow(s, 12.0) * 0.12);
+    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16, s64 = s32 * s32;
+    float s128 = s64 * s64, s256 = s128 * s128, s512 = s256 * s256;
+    c += sun * (s512 * s64 * s16 * s8 * 0.5 + s8 * s4 * 0.12);  // s^600 and s^12
     c = mix(c, vec3(1.0, 0.98, 0.9), disc);
   }
   fragColor = vec4(c, 1.0);
@@ -431,7 +454,7 @@ struct Library {
     additive.properties = particles.properties;
     Transparent(additive, BlendMode::Additive);
 
-    Shader& sky = Add("Hidden/Sky", kFullScreenVertex, kSkyFragment);
+    Shader& sky = Add("Hidden/Sky", kSkyVertex, kSkyFragment);
     sky.renderQueue = RenderQueue::Background;
     sky.depthWrite = false;
     sky.cull = CullMode::Off;
@@ -447,6 +470,14 @@ struct Library {
     grading.depthTest = false;
     grading.depthWrite = false;
     grading.cull = CullMode::Off;
+
+    // Shorter forms the renderer swaps in where they give the same picture: a lit material
+    // with no picture and no decal, particles with no soft edge (_Soft 0).
+    Shader& untextured = Add("Hidden/LitUntextured", kMeshVertex, std::string(kLighting) + kLitFragment, "#define UNTEXTURED\n");
+    untextured.properties = lit.properties;
+    Shader& hard = Add("Hidden/ParticlesHard", kStreamVertex, kParticleFragment, "#define HARD\n");
+    hard.properties = particles.properties;
+    Transparent(hard, BlendMode::Alpha);
   }
 
   static void Transparent(Shader& s, BlendMode blend) {

@@ -3,3 +3,4 @@
 int Screen::width = 1280;
 int Screen::height = 720;
 bool Screen::fullScreen = false;
+bool Screen::vsync = true;

@@ -6,4 +6,5 @@ struct Screen {
   static int width;   // default 1280
   static int height;  // default 720
   static bool fullScreen;
+  static bool vsync;  // wait for the display's refresh at each swap; default true
 };

@@ -66,8 +66,9 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
-  // Without vsync (Xvfb, off-screen) the host paces frames itself.
-  w->vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+  // Without vsync (Xvfb, off-screen, or switched off) the host paces frames itself.
+  w->vsyncWanted_ = Screen::vsync;
+  w->vsync_ = SDL_GL_SetSwapInterval(Screen::vsync ? 1 : 0) == 0 && Screen::vsync;
   w->fullscreen_ = options.fullscreen;
   Screen::fullScreen = w->fullscreen_;
   w->UpdateSize();
@@ -122,6 +123,10 @@ void Window::SetFullscreen(bool on) {
 
 void Window::SyncWithScreen() {
   if (Screen::fullScreen != fullscreen_) SetFullscreen(Screen::fullScreen);
+  if (Screen::vsync != vsyncWanted_) {
+    vsyncWanted_ = Screen::vsync;
+    vsync_ = SDL_GL_SetSwapInterval(vsyncWanted_ ? 1 : 0) == 0 && vsyncWanted_;
+  }
 }
 
 int Window::refreshRate() const {

@@ -42,9 +42,9 @@ class Window {
   bool closeRequested() const { return closeRequested_; }
   // Minimised windows count as the app being paused.
   bool minimized() const { return minimized_; }
-  bool vsync() const { return vsync_; }
+  bool vsync() const { return vsync_; }  // the swap waits for the display (asked for through Screen::vsync, and granted)
   int refreshRate() const;  // Hz of the display the window is on; 60 when unknown
-  // Applies a change the game made to Screen::fullScreen.
+  // Applies a change the game made to Screen::fullScreen or Screen::vsync.
   void SyncWithScreen();
   void Swap();
   SDL_Window* sdlWindow() const { return window_; }
@@ -64,5 +64,6 @@ class Window {
   bool closeRequested_ = false;
   bool minimized_ = false;
   bool vsync_ = false;
+  bool vsyncWanted_ = true;  // Screen::vsync as last applied
   std::string sizeFile_;
 };

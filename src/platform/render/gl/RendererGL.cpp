@@ -3,9 +3,11 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -18,6 +20,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Texture.h"
 #include "platform/render/TrailRenderer.h"
@@ -30,6 +33,7 @@ namespace {
 constexpr int kMaxPointLights = 4;
 constexpr int kMaxStreamQuads = 8192;  // per draw; 16-bit indices reach 65,536 vertices
 constexpr float kMinPixels = 1.0f;     // things whose box is narrower on screen are not drawn
+constexpr float kMinRenderScale = 0.25f;
 
 // Mirrors the "Frame" uniform block of the shaders (std140: only mat4 and vec4 members).
 struct FrameBlock {
@@ -59,6 +63,7 @@ struct DrawItem {
   MeshRenderer* mesh;
   ParticleSystem* particles;
   TrailRenderer* trail;
+  RenderPass pass;  // what the pass timing counts it as
   bool streamed() const { return !mesh; }  // drawn as quads through the stream buffer
 };
 
@@ -102,6 +107,12 @@ struct Frustum {
   }
 };
 
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 glm::vec4 V4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 glm::vec4 V4(const Color& c, float scale) { return {c.r * scale, c.g * scale, c.b * scale, c.a}; }
 uint8_t To8(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
@@ -134,6 +145,13 @@ struct RendererGL::Impl {
   const Shader* skyShader = Shader::Find("Hidden/Sky");
   const Shader* uiShader = Shader::Find("Hidden/UI");
   const Shader* gradingShader = Shader::Find("Hidden/ColorGrading");
+  const Shader* planeShader = Shader::Find("Contrail/Plane");
+  const Shader* litShader = Shader::Find("Contrail/Lit");
+  const Shader* untexturedShader = Shader::Find("Hidden/LitUntextured");
+  const Shader* particleShader = Shader::Find("Contrail/Particles");
+  const Shader* hardShader = Shader::Find("Hidden/ParticlesHard");
+  const int mainTexId = Shader::PropertyToID("_MainTex"), decalId = Shader::PropertyToID("_Decal");
+  const int softId = Shader::PropertyToID("_Soft");
   std::shared_ptr<Texture> white = Texture::Solid(Color::White());
   std::shared_ptr<Texture> black = Texture::Solid(Color::Black());
   std::shared_ptr<Texture> clear = Texture::Solid(Color::Clear());
@@ -159,6 +177,9 @@ struct RendererGL::Impl {
   BlendMode blend = BlendMode::Opaque;
   CullMode cull = CullMode::Off;
   bool depthWrite = true, depthTest = true;
+  bool timing = false;  // timePasses this frame
+  std::chrono::steady_clock::time_point passStart;
+  double passStartCpu = 0;  // ProcessCpuMs at passStart
 
   explicit Impl(Window& w) : window(w) {
     TextureGL::Attach();
@@ -383,10 +404,31 @@ struct RendererGL::Impl {
     return *white;
   }
 
-  void ApplyMaterial(const Material& m) {
+  // The shorter form of m's shader that draws m the same, or its own.
+  const Shader& DrawShader(const Material& m) const {
+    const Shader* s = m.shader();
+    auto hasTexture = [&m](int id) {
+      const Material::Property* p = m.FindProperty(id);
+      return p && p->texture;
+    };
+    if (s == litShader && untexturedShader && !hasTexture(mainTexId) && !hasTexture(decalId)) return *untexturedShader;
+    if (s == particleShader && hardShader) {
+      const Material::Property* soft = m.FindProperty(softId);
+      if (soft && soft->value.x <= 0.0f) return *hardShader;
+    }
+    return *s;
+  }
+
+  // Shader s first, then its properties from m: m's shader or its shorter form.
+  bool UseMaterial(const Material& m, const Shader& s) {
+    if (!UseShader(s)) return false;
+    ApplyMaterial(m, s);
+    return true;
+  }
+
+  void ApplyMaterial(const Material& m, const Shader& s) {
     if (&m == currentMaterial) return;
     currentMaterial = &m;
-    const Shader& s = *m.shader();
     const Program& p = programs[static_cast<size_t>(s.index)];
     int unit = 0;
     for (size_t i = 0; i < s.properties.size(); ++i) {
@@ -472,8 +514,25 @@ struct RendererGL::Impl {
   void Add(const Material* m, float distance, MeshRenderer* mesh, ParticleSystem* particles, TrailRenderer* trail) {
     const int queue = m->renderQueue();
     const bool isTransparent = queue >= RenderQueue::Transparent;
+    RenderPass pass = RenderPass::Effects;
+    if (queue >= RenderQueue::Overlay) pass = RenderPass::Ui;
+    else if (trail) pass = RenderPass::Trails;
+    else if (particles && particles->scenery) pass = RenderPass::Clouds;
+    else if (!isTransparent) pass = m->shader() == planeShader ? RenderPass::Planes : RenderPass::Terrain;
     (isTransparent ? transparent : opaque)
-        .push_back({SortKey(queue, distance, m->shader()->index, isTransparent), queue, m, mesh, particles, trail});
+        .push_back({SortKey(queue, distance, m->shader()->index, isTransparent), queue, m, mesh, particles, trail, pass});
+  }
+
+  // With pass timing: waits for the GPU and books the time since the last mark to `pass`.
+  void Mark(RenderPass pass) {
+    if (!timing) return;
+    glFinish();
+    const auto now = std::chrono::steady_clock::now();
+    const double cpu = ProcessCpuMs();
+    stats.passMs[static_cast<int>(pass)] += std::chrono::duration<double, std::milli>(now - passStart).count();
+    stats.passCoreMs[static_cast<int>(pass)] += cpu - passStartCpu;
+    passStart = now;
+    passStartCpu = cpu;
   }
 
   // What a frame may skip: outside the view, or so far off that its box would cover less than
@@ -488,6 +547,7 @@ struct RendererGL::Impl {
       distance = Vec3::Distance(b.center, eye);
       if (!frustum.Visible(b)) return false;
       const float radius = Vec3::Magnitude(b.extents);
+      if (distance - radius > QualitySettings::drawDistance) return false;  // its nearest point is beyond
       return distance <= radius || 2.0f * radius / distance * pixelsPerRadian >= kMinPixels;
     }
   };
@@ -521,9 +581,9 @@ struct RendererGL::Impl {
   }
 
   void DrawMesh(MeshRenderer& r, const Material& m) {
-    if (!UseShader(*m.shader())) return;
-    ApplyMaterial(m);
-    const Program& p = programs[static_cast<size_t>(m.shader()->index)];
+    const Shader& s = DrawShader(m);
+    if (!UseMaterial(m, s)) return;
+    const Program& p = programs[static_cast<size_t>(s.index)];
     const Matrix4& model = r.localToWorld();
     glUniformMatrix4fv(p.model, 1, GL_FALSE, &model[0][0]);
     if (p.normalMatrix >= 0) {
@@ -566,12 +626,20 @@ struct RendererGL::Impl {
   }
 
   void DrawParticles(ParticleSystem& ps, const Material& m, const Camera& cam) {
-    if (!UseShader(*m.shader())) return;
-    ApplyMaterial(m);
+    if (!UseMaterial(m, DrawShader(m))) return;
     bool local = ps.simulationSpace == ParticleSimulationSpace::Local;
     Matrix4 toWorld = local ? ps.transform().localToWorldMatrix() : Matrix4(1.0f);
     Vector3 right = cam.transform().right(), up = cam.transform().up();
+    // Scenery keeps its particles in a fixed order: every puff whose share crosses a whole
+    // number is drawn, so the kept ones spread evenly and stay the same from frame to frame.
+    const float keep = ps.scenery ? Mathf::Clamp01(QualitySettings::cloudDensity) : 1.0f;
+    float share = 0;
     for (const auto& p : ps.particles()) {
+      if (keep < 1.0f) {
+        const float before = share;
+        share += keep;
+        if (std::floor(share) == std::floor(before)) continue;
+      }
       if (stream.size() + 4 > stream.capacity()) FlushStream(frame.viewProj);
       float t = p.age / p.lifetime;
       float half = 0.5f * Mathf::LerpUnclamped(ps.startSize, ps.endSize, t);
@@ -591,8 +659,7 @@ struct RendererGL::Impl {
     const auto& pts = t.points();
     bool head = t.emitting;
     size_t n = pts.size() + (head ? 1 : 0);
-    if (n < 2 || !UseShader(*m.shader())) return;
-    ApplyMaterial(m);
+    if (n < 2 || !UseMaterial(m, DrawShader(m))) return;
     Vector3 headPos = t.transform().position();
     float life = std::max(t.time, 1e-3f);
     auto at = [&](size_t i) { return i < pts.size() ? pts[i].position : headPos; };
@@ -620,8 +687,8 @@ struct RendererGL::Impl {
   // The shader a UI quad draws with: its material's, else (or when that did not build) the
   // stock UI shader. Screen space draws over everything.
   bool UseUiLook(const Material* m, UiSpace space) {
-    if (m && UseShader(*m->shader())) ApplyMaterial(*m);
-    else if (!UseShader(*uiShader)) return false;
+    const bool own = m && UseMaterial(*m, *m->shader());
+    if (!own && !UseShader(*uiShader)) return false;
     if (space == UiSpace::Screen) SetState(BlendMode::Alpha, CullMode::Off, false, false);
     return true;
   }
@@ -679,6 +746,7 @@ struct RendererGL::Impl {
       const bool batchGoesOn = i + 1 < last && item.streamed() && items[i + 1].streamed() &&
                                items[i + 1].material == item.material && items[i + 1].queue == item.queue;
       if (!batchGoesOn) FlushStream(frame.viewProj);
+      if (timing && !batchGoesOn && (i + 1 == last || items[i + 1].pass != item.pass)) Mark(item.pass);
     }
   }
 
@@ -705,10 +773,12 @@ struct RendererGL::Impl {
     SetupView(eye, view, proj);
     currentMaterial = nullptr;  // values may have changed since the last view
     Clear(cam, x, y, w, h);
+    Mark(RenderPass::Clear);
     const float halfFov = Mathf::Clamp(cam.fieldOfView, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad;
     Collect(cam, {Frustum(frame.viewProj), eye, 0.5f * static_cast<float>(h) / std::tan(halfFov)});
     DrawList(opaque, cam, eye);
     if (cam.clearFlags == CameraClearFlags::Skybox) DrawSky();
+    Mark(RenderPass::Sky);
     // World-space UI goes between the transparent things and the overlays.
     const auto overlays = std::find_if(transparent.begin(), transparent.end(),
                                        [](const DrawItem& item) { return item.queue >= RenderQueue::Overlay; });
@@ -717,18 +787,29 @@ struct RendererGL::Impl {
     bool uiDrawn = false;
     if (split < transparent.size()) {
       DrawUi(UiSpace::World, frame.viewProj, &eye);
+      Mark(RenderPass::Ui);
       uiDrawn = true;
       DrawList(transparent, cam, eye, split, transparent.size());
     }
     if (!uiDrawn) DrawUi(UiSpace::World, frame.viewProj, &eye);
+    Mark(RenderPass::Ui);
     ++stats.cameras;
   }
 
   void DrawScene(const Options& o) {
-    int w = std::max(window.width(), 1), h = std::max(window.height(), 1);
-    EnsureTargets(w, h, o.msaaSamples);
-    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo ? msaaFbo : sceneFbo);
-    glViewport(0, 0, w, h);
+    const int w = std::max(window.width(), 1), h = std::max(window.height(), 1);
+    const float scale = Mathf::Clamp(QualitySettings::renderScale, kMinRenderScale, 1.0f);
+    const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * scale)));
+    const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale)));
+    // The targets stay made while the frame goes straight to the window, so that a grade
+    // coming on in a match (a hit) finds them ready.
+    EnsureTargets(sw, sh, QualitySettings::msaaSamples);
+    const float grade = GradingBlend();
+    // A neutral grade at full size with one sample adds nothing to the picture: the views
+    // draw into the window itself, and neither the scene target nor the grading pass is used.
+    const bool direct = grade <= 0.0f && sw == w && sh == h && !msaaFbo;
+    glBindFramebuffer(GL_FRAMEBUFFER, direct ? 0 : (msaaFbo ? msaaFbo : sceneFbo));
+    glViewport(0, 0, sw, sh);
 
     // By depth, equal depths in the order they were enabled. Insertion sort: a handful of
     // cameras, and std::stable_sort would allocate every frame.
@@ -743,28 +824,35 @@ struct RendererGL::Impl {
     SetupLights();
     for (Camera* cam : cameras) {
       if (o.stereo) {
-        int half = w / 2;
-        DrawView(*cam, -0.5f * o.eyeSeparation, 0, 0, half, h);
-        DrawView(*cam, 0.5f * o.eyeSeparation, half, 0, w - half, h);
+        int half = sw / 2;
+        DrawView(*cam, -0.5f * o.eyeSeparation, 0, 0, half, sh);
+        DrawView(*cam, 0.5f * o.eyeSeparation, half, 0, sw - half, sh);
       } else {
-        DrawView(*cam, 0.0f, 0, 0, w, h);
+        DrawView(*cam, 0.0f, 0, 0, sw, sh);
       }
     }
+    if (direct) return;
 
     if (msaaFbo) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo);
-      glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      Mark(RenderPass::Resolve);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
     if (!UseShader(*gradingShader)) return;
-    glUniform1f(programs[static_cast<size_t>(gradingShader->index)].blend, GradingBlend());
+    glUniform1f(programs[static_cast<size_t>(gradingShader->index)].blend, grade);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneColor);
+    // Exact pixels at full size; a smaller scene is smoothed as it is scaled up.
+    const GLint filter = sw == w && sh == h ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     Count(3);
+    Mark(RenderPass::Grading);
   }
 
   // The grade of the first enabled grading effect on a camera that drew.
@@ -781,13 +869,21 @@ struct RendererGL::Impl {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
     DrawUi(UiSpace::Screen, glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -1.0f, 1.0f), nullptr);
+    Mark(RenderPass::Ui);
   }
 };
 
 RendererGL::RendererGL(Window& window) : impl_(std::make_unique<Impl>(window)) {}
 RendererGL::~RendererGL() = default;
 
-void RendererGL::BeginFrame() { impl_->stats = {}; }
+void RendererGL::BeginFrame(bool timePasses) {
+  impl_->stats = {};
+  impl_->timing = timePasses;
+  if (!timePasses) return;
+  glFinish();  // the last frame's work is not this one's
+  impl_->passStart = std::chrono::steady_clock::now();
+  impl_->passStartCpu = ProcessCpuMs();
+}
 void RendererGL::DrawScene(const Options& options) { impl_->DrawScene(options); }
 void RendererGL::DrawScreenUi() { impl_->DrawScreenUi(); }
 const RenderStats& RendererGL::stats() const { return impl_->stats; }

@@ -15,14 +15,15 @@ class RendererGL {
   struct Options {
     bool stereo;
     float eyeSeparation;
-    int msaaSamples;
   };
 
   explicit RendererGL(Window& window);
   ~RendererGL();
 
-  void BeginFrame();
-  // Every camera's view into the scene target, then graded into the window's back buffer.
+  // With timePasses each pass waits for the GPU and is timed into stats().passMs.
+  void BeginFrame(bool timePasses);
+  // Every camera's view into the window's back buffer; through the scene target, graded and
+  // scaled up, when the frame is graded, drawn smaller or multisampled.
   void DrawScene(const Options& options);
   // Screen-space UI quads over the graded frame, in list order.
   void DrawScreenUi();
