@@ -1,13 +1,14 @@
 // Headless 4 v 4 battles played at once, one process each, as a batch simulation plays them:
 // every process starts its battle, lets it fight 10 s, then steps 60 s of frames. Reports the
 // battle seconds simulated per wall second, summed over the processes, and the slowest
-// process's stepping time; run with 1 and 8 to read the scaling.
+// process's stepping time; run with 1, 8 and one per core to read the scaling.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 #include <vector>
 
 #include "BenchBattle.h"
@@ -67,5 +68,10 @@ void BM_ParallelBattles(benchmark::State& state) {
   state.counters["per_battle_x_real_time"] = throughput / jobs;
   state.counters["slowest_s"] = slowest;
 }
-BENCHMARK(BM_ParallelBattles)->ArgName("jobs")->Arg(1)->Arg(8)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+// 1, 8, and one job per core when the machine reports a count other than those.
+void ParallelJobs(benchmark::internal::Benchmark* b) {
+  b->Arg(1)->Arg(8);
+  if (const int cores = static_cast<int>(std::thread::hardware_concurrency()); cores > 1 && cores != 8) b->Arg(cores);
+}
+BENCHMARK(BM_ParallelBattles)->ArgName("jobs")->Apply(ParallelJobs)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 }  // namespace

@@ -11,9 +11,11 @@
 #include "contrail/Session.h"
 #include "contrail/SnapshotWriter.h"
 #include "platform/core/Application.h"
+#include "platform/core/AssetRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
 #include "platform/window/Window.h"
 
 namespace {
@@ -54,6 +56,9 @@ int RunWindowed(const CommandLine& cl) {
   std::string error;
   window = Window::Create(options, error);
   if (!window) return Fail(error + (cl.offscreen ? "" : " (try --offscreen or --headless)"));
+  if (!cl.offscreen)
+    if (const auto icon = AssetRegistry<Texture>::Find("icon/contrail"))
+      window->SetIcon(icon->width(), icon->height(), icon->pixels());
 
   Engine& engine = session.engine();
   auto* renderer = engine.AddSystem(std::make_unique<Renderer>(*window));

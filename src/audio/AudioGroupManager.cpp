@@ -179,10 +179,22 @@ Routine AudioGroupManager::FadeParameter(MixParam* param, bool fadeIn, float dur
   }
 }
 
-void AudioGroupManager::EnableParameter(MixParam& param, bool enabled) { param.enabled = enabled; }
+// The latest switch of a parameter wins: one still waiting its delay is dropped. Otherwise
+// re-entering the hangar within the delay of leaving it would be silenced when the leave's
+// switch-off came due.
+void AudioGroupManager::EnableParameter(MixParam& param, bool enabled) {
+  CancelPendingEnable(param);
+  param.enabled = enabled;
+}
 
 void AudioGroupManager::EnableParameter(MixParam& param, bool enabled, float delay) {
-  StartCoroutine(EnableWithDelay(&param, enabled, delay));
+  CancelPendingEnable(param);
+  param.pendingEnable = StartCoroutine(EnableWithDelay(&param, enabled, delay));
+}
+
+void AudioGroupManager::CancelPendingEnable(MixParam& param) {
+  if (param.pendingEnable != 0) StopCoroutine(param.pendingEnable);
+  param.pendingEnable = 0;
 }
 
 // Until the delay ends the parameter counts as on and a running animation (the blend coming
@@ -190,6 +202,7 @@ void AudioGroupManager::EnableParameter(MixParam& param, bool enabled, float del
 // switched-off parameter is, whichever of the two ends first.
 Routine AudioGroupManager::EnableWithDelay(MixParam* param, bool enabled, float delay) {
   co_await WaitForSeconds(delay);
+  param->pendingEnable = 0;
   param->enabled = enabled;
   if (!enabled) {
     param->animation.Kill();

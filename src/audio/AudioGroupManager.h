@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Coroutine.h"
 #include "platform/tween/Tween.h"
 
 class AudioMixer;
@@ -23,6 +24,7 @@ class AudioGroupManager : public Behaviour {
     float targetValue = 0;         // dB the blends have reached
     float offValue = -80;          // silence
     Tween animation;               // the level's running animation, if any
+    CoroutineId pendingEnable = 0;  // a delayed EnableParameter still waiting, if any
   };
   struct ParamBlend {
     std::string mixParamName;  // the exposedParameter it acts on
@@ -75,6 +77,7 @@ class AudioGroupManager : public Behaviour {
   void SetLevel(const MixParam& param, float decibels);
   void Animate(MixParam& param, float decibels, float duration);
   Routine EnableWithDelay(MixParam* param, bool enabled, float delay);
+  void CancelPendingEnable(MixParam& param);
   bool duplicate_ = false;
   bool loaded_ = false;  // the stored switches have been read: only then are they written back
 };

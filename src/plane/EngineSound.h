@@ -53,5 +53,4 @@ class EngineSound : public Behaviour {
   float level_ = 0;        // faded volume factor, 0..1
   float startOffset_ = 0;  // fraction of the loop this hum starts at
   float detune_ = 1;       // pitch factor of this hum
-  bool playing_ = false;
 };

@@ -63,7 +63,7 @@ void ConfirmMenu::Update() {
 
 void ConfirmMenu::ShowDescription(bool yesOnly, const std::string& header, const std::string& message, int coins,
                                   int medals, CanvasGroup* returnMenu, VR_ButtonDecorator* newPreviousButton,
-                                  UnlockableListButton* unlock) {
+                                  UnlockableListButton* unlock, bool openOnNo) {
   InputManager* im = InputManager::im_instance;
   const GameManager* gm = GameManager::gm_instance;
   if (im && gm && gm->gameplayMode == GameManager::GameplayMode::gamepad) im->previousButton = newPreviousButton;
@@ -89,7 +89,8 @@ void ConfirmMenu::ShowDescription(bool yesOnly, const std::string& header, const
     panel->gameObject()->SetActive(true);
   }
   open_ = true;
-  SwitchMenus(returnMenu, homeGroup.get(), kOpenSeconds, yesButton.get());
+  VR_ButtonDecorator* first = openOnNo && !yesOnly && noButton ? noButton.get() : yesButton.get();
+  SwitchMenus(returnMenu, homeGroup.get(), kOpenSeconds, first);
 }
 
 void ConfirmMenu::SetDescription(const std::string& header, const std::string& message, int coins, int medals) {

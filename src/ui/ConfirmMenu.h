@@ -48,8 +48,11 @@ class ConfirmMenu : public UIManager {
   void Update() override;
   void OnDestroy() override;
 
+  // `openOnNo`: a gamepad's selection starts on "No" (for a question whose "Yes" cannot be
+  // taken back, so that a stray press does not answer it); otherwise on "Yes".
   void ShowDescription(bool yesOnly, const std::string& header, const std::string& message, int coins, int medals,
-                       CanvasGroup* returnMenu, VR_ButtonDecorator* newPreviousButton, UnlockableListButton* unlock);
+                       CanvasGroup* returnMenu, VR_ButtonDecorator* newPreviousButton, UnlockableListButton* unlock,
+                       bool openOnNo = false);
   void SetDescription(const std::string& header, const std::string& message, int coins, int medals);
   void SetConfirm(const Unlock& unlock);
   void ClearUnlockItem();

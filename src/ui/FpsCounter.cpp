@@ -39,18 +39,19 @@ void FpsCounter::SetShown(bool shown) {
 
 void FpsCounter::OnEnable() {
   frames_ = 0;
-  windowStart_ = -1;  // time spent hidden is no frame
+  windowSeconds_ = 0;  // time spent hidden is no frame
 }
 
+// Counted on the frames' own durations, which the host measures on the wall clock in a
+// window: an off-screen run steps faster than real time, and there the wall clock would
+// see many frames but never half a second, and never write a figure.
 void FpsCounter::Update() {
-  const float now = Time::realtimeSinceStartup;
-  if (windowStart_ < 0) windowStart_ = now;
   ++frames_;
-  const float elapsed = now - windowStart_;
-  if (elapsed < kWindowSeconds) return;
-  const int fps = static_cast<int>(static_cast<float>(frames_) / elapsed + 0.5f);
+  windowSeconds_ += Time::unscaledDeltaTime;
+  if (windowSeconds_ < kWindowSeconds) return;
+  const int fps = static_cast<int>(static_cast<float>(frames_) / windowSeconds_ + 0.5f);
   frames_ = 0;
-  windowStart_ = now;
+  windowSeconds_ = 0;
   if (fps == shownFps_ || !label_) return;
   shownFps_ = fps;
   std::snprintf(buffer_, sizeof buffer_, "%d fps", fps);

@@ -1,6 +1,6 @@
 // Frames per second in the top right corner, over every scene, while the graphics settings
-// ask for it. Counts wall-clock frames over half a second and rewrites its label only when
-// the figure changes.
+// ask for it. Counts frames over half a second of frame time and rewrites its label only
+// when the figure changes.
 #pragma once
 
 #include "platform/core/Behaviour.h"
@@ -22,7 +22,7 @@ class FpsCounter : public Behaviour {
  private:
   Text* label_ = nullptr;  // a child of this object
   int frames_ = 0;
-  float windowStart_ = -1;  // realtimeSinceStartup when the current count began
+  float windowSeconds_ = 0;  // frame time summed since the current count began
   int shownFps_ = -1;
   char buffer_[16] = {};
 };

@@ -118,5 +118,5 @@ void MainMenu::QuitButton() {
   if (DialogBusy(c)) return;
   c->currentConfirm = ConfirmMenu::CloseApp;
   c->ShowDescription(false, "Are you sure?", "Do you want to quit the game?", 0, 0, CG_MainMenu.get(), quitButton.get(),
-                     nullptr);
+                     nullptr, /*openOnNo=*/true);
 }

@@ -207,6 +207,39 @@ TEST_F(AudioGroupTest, ADelayedSwitchOffLetsTheRunningAnimationWriteUntilTheDela
   }
 }
 
+// Back into the hangar 0.2 s after leaving it: the leave's switch-off, still waiting its
+// 0.5 s, is dropped, so the hangar is heard again; leaving once more silences it as before.
+TEST_F(AudioGroupTest, ASwitchOnDropsADelayedSwitchOffStillWaiting) {
+  AudioGroupManager* agm = MakeStarted();
+  auto* hangar = agm->FindParamater("HangarVolume");
+  AudioGroupManager::MixBlend* blend = agm->FindBlend("Hangar");
+  hangar->targetValue = -10;
+  auto enter = [&] {
+    agm->EnableParameter(*hangar, true);
+    agm->ApplyBlend(blend, true, 0.5f);
+  };
+  auto leave = [&] {
+    agm->EnableParameter(*hangar, false, 0.5f);
+    agm->ApplyBlend(blend, false, 0.5f);
+  };
+  enter();
+  Run(0.6f);
+  leave();
+  Run(0.2f);
+  enter();
+  Run(1.0f);
+  EXPECT_TRUE(hangar->enabled);
+  EXPECT_FLOAT_EQ(Level("HangarVolume"), 0) << "the re-entered hangar is heard";
+
+  leave();
+  Run(0.4f);
+  EXPECT_TRUE(hangar->enabled);
+  Run(0.2f);
+  EXPECT_FALSE(hangar->enabled);
+  EXPECT_FLOAT_EQ(Level("HangarVolume"), -80);
+  EndScene(agm);
+}
+
 // Quitting before the stored switches were read must not overwrite them with the authored ones.
 TEST_F(AudioGroupTest, QuittingBeforeTheStartKeepsTheStoredSwitches) {
   PlayerPrefs::SetInt("MusicVolume_e", 0);

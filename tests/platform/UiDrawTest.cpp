@@ -3,11 +3,22 @@
 #include <cmath>
 
 #include "UiTestKit.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/GUI.h"
 
 namespace {
+// An image that counts the frames it was asked to draw.
+class CountedImage final : public Image {
+ public:
+  void Draw(const UiDrawTarget& target) override {
+    ++draws;
+    Image::Draw(target);
+  }
+  int draws = 0;
+};
+
 Image* MakeImage(GameObject* parent, const std::string& name, const Rect& r, const Color& c) {
   GameObject* go = UiTest::MakeElement(parent, name, r);
   auto* img = go->AddComponent<Image>();
@@ -222,4 +233,25 @@ TEST_F(UiTest, ElementScaledToNothingDrawsNothingBelowIt) {
   Step();
   ASSERT_EQ(UiDraw::Quads().size(), 2u);
   EXPECT_TRUE(Near(UiDraw::Quads()[0].v[2].position, Vector3(125, 125, 0)));  // scaled about its bottom-left pivot
+}
+
+// Headless, nothing reads the list the null renderer empties, so the canvases are not walked;
+// the pointer still finds and clicks what the canvas lays out.
+TEST_F(UiTest, WithTheNullRendererCanvasesAreNotDrawnButStillTakeThePointer) {
+  Canvas* canvas = MakeCanvas("Canvas");
+  GameObject* go = MakeElement(canvas->gameObject(), "Button", {100, 100, 200, 100});
+  auto* image = go->AddComponent<CountedImage>();
+  int clicks = 0;
+  go->AddComponent<Button>()->onClick.Subscribe([&clicks] { ++clicks; });
+  GameObject::Create("EventSystem")->AddComponent<EventSystem>()->gameObject()->AddComponent<StandaloneInputModule>();
+  Step();
+  EXPECT_EQ(image->draws, 1);
+
+  engine.AddSystem(std::make_unique<Renderer>());
+  Step(3);
+  EXPECT_EQ(image->draws, 1);
+  EXPECT_TRUE(UiDraw::Quads().empty());
+  Click(150, 150);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(image->draws, 1);
 }

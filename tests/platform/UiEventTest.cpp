@@ -117,6 +117,25 @@ TEST_F(UiEventTest, MovingAcrossButtonsSendsExitThenEnterInOneFrame) {
   EXPECT_EQ(TakeLog(), Log{});
 }
 
+// A mouse that has not left the corner or clicked is no pointer: nothing there is entered.
+// Moving or pressing, even right at the corner, makes it one from that frame on.
+TEST_F(UiEventTest, AMouseThatNeverMovedOrClickedIsNoPointer) {
+  GameObject* corner = MakeElement(canvas->gameObject(), "Corner", {0, 0, 100, 100});
+  corner->AddComponent<Image>();
+  corner->AddComponent<Recorder>();
+  auto* standalone = system->GetComponent<StandaloneInputModule>();
+  Step(3);
+  EXPECT_EQ(TakeLog(), Log{});
+  EXPECT_EQ(standalone->mousePointer(), nullptr);
+
+  Click(0, 0);
+  EXPECT_EQ(TakeLog(), (Log{"enter Corner", "click Corner"}));
+  MoveTo(600, 600);
+  EXPECT_EQ(TakeLog(), (Log{"exit Corner"}));
+  MoveTo(0, 0);  // back at the corner, still a pointer
+  EXPECT_EQ(TakeLog(), (Log{"enter Corner"}));
+}
+
 TEST_F(UiEventTest, EventsBubbleFromALabelToItsButton) {
   int clicks = 0;
   Button* b = MakeButton(canvas->gameObject(), "Button", {100, 100, 200, 60}, &clicks);

@@ -5,6 +5,7 @@
 
 class ArenaManager;
 
-// Until the battle's chase camera exists: a camera at the ally spawn point looking at the
-// arena's centre.
+// Also the arena's own view, a camera at the ally spawn point looking at the arena's centre:
+// what the scene shows when loaded alone or flown by computers only; a match's chase camera
+// stands it down.
 void BuildArenaBattle(ArenaManager& arena);

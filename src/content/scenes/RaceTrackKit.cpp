@@ -260,7 +260,8 @@ void BuildRaceTrack(const TrackDesign& design) {
   track->spawnPoint = &spawn->transform();
   AddPickups(course);
 
-  // Until the race's chase camera exists: a view of the start line from behind the plane.
+  // The track's own view of the start line from behind the plane, for the scene loaded alone;
+  // a race's chase camera stands it down.
   GameObject* view = GameObject::Create("Main Camera");
   view->tag = "MainCamera";
   const Vector3 back = course.Direction(-kSpawnBack);

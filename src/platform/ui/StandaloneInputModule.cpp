@@ -54,6 +54,11 @@ void StandaloneInputModule::Release(PointerEventData& p) {
 }
 
 void StandaloneInputModule::ProcessMouse() {
+  // Until the mouse first moves or clicks there is no pointer: a headless run or a pad-only
+  // player would otherwise raycast the corner of the view every frame for nothing.
+  if (!mouse_ && Input::mousePosition() == Vector2{0, 0} && !Input::GetMouseButton(0) && !Input::GetMouseButtonDown(0) &&
+      !Input::GetMouseButtonUp(0))
+    return;
   PointerEventData& p = Pointer(mouse_, -1);
   p.button = PointerButton::Left;
   MovePointer(p, Input::mousePosition());

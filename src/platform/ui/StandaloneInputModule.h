@@ -1,7 +1,8 @@
 // The desktop and touch input module: the mouse (left button) or each touch is a pointer
 // that enters and exits what it is over, presses the topmost target and clicks it when
-// released over the same handler. While the screen is touched the mouse is ignored. The
-// Return key submits to the selected object.
+// released over the same handler. While the screen is touched the mouse is ignored; a mouse
+// that has not yet moved from the corner or clicked is not a pointer. The Return key submits
+// to the selected object.
 #pragma once
 
 #include <vector>

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Snapshot.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Font.h"
@@ -47,11 +48,14 @@ UiSystem::~UiSystem() { Font::ClearAtlases(); }
 void UiSystem::BeginFrame() { UiDraw::Clear(); }
 
 void UiSystem::Render() {
+  GUI::ResetState();
+  // The null renderer empties the list unread at the end of the frame, before any snapshot
+  // or test can look at it: with no screen the canvas walk would only make garbage.
+  if (const Renderer* renderer = Renderer::Current(); renderer && renderer->isNull()) return;
   Canvas::RootCanvases(canvases_);
   for (const Canvas* canvas : canvases_) {
     DrawVisitor visitor(canvas->CanvasToOutput(),
                         canvas->renderMode == RenderMode::ScreenSpace ? UiSpace::Screen : UiSpace::World);
     canvas->Walk(visitor);
   }
-  GUI::ResetState();
 }

@@ -77,6 +77,16 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
   return w;
 }
 
+void Window::SetIcon(int width, int height, const std::vector<uint8_t>& rgba) {
+  if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) return;
+  // SDL copies the pixels; the surface only borrows them for the call.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
+                                                            width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
+}
+
 Window::~Window() {
   if (listener_) SdlEventPump::RemoveListener(listener_);
   if (window_) SaveSize();

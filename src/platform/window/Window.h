@@ -4,7 +4,9 @@
 #pragma once
 
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -47,6 +49,8 @@ class Window {
   // Applies a change the game made to Screen::fullScreen or Screen::vsync.
   void SyncWithScreen();
   void Swap();
+  // The picture the desktop shows for the window (title bar, task switcher): width x height RGBA.
+  void SetIcon(int width, int height, const std::vector<uint8_t>& rgba);
   SDL_Window* sdlWindow() const { return window_; }
 
  private:
