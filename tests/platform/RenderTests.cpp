@@ -2,6 +2,8 @@
 // feature the game leans on actually puts on screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -103,6 +105,49 @@ TEST_F(RenderTest, LitBoxColoursTheCentrePixelAndTheSunBrightensIt) {
   Frame();
   EXPECT_GT(Brightness(Centre()), ambientOnly + 0.4f) << "a face turned to the sun is much brighter";
   EXPECT_GT(Centre().r, 0.9f);
+}
+
+// The ground's tiled picture takes a shorter shader (a repeating sampler, no decal) than a lit
+// material with a decal; both must draw the same pixels, from near texels to far mipmaps.
+TEST_F(RenderTest, TiledPictureDrawsTheSameWithOrWithoutADecalOverIt) {
+  // Mirrored about its middle, so the texels either side of a tile's border match: clamping
+  // at the border and repeating across it blend the same colours there.
+  constexpr int kSize = 16;
+  std::vector<uint8_t> px(kSize * kSize * 4);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const int fx = std::abs(2 * x - (kSize - 1)), fy = std::abs(2 * y - (kSize - 1));
+      uint8_t* p = &px[static_cast<size_t>((y * kSize + x) * 4)];
+      p[0] = static_cast<uint8_t>(fx * 8);
+      p[1] = static_cast<uint8_t>(fy * 8);
+      p[2] = static_cast<uint8_t>(((fx + fy) % 7) * 30);
+      p[3] = 255;
+    }
+  MeshRenderer* ground = Box({0, -1, 6});
+  ground->mesh = Primitives::Plane(12, 12);
+  ground->sharedMaterial()->SetMainTexture(Texture::Create(kSize, kSize, std::move(px)));
+  ground->sharedMaterial()->SetVector("_MainTex_ST", {7, 5, 0.3f, 0});
+  camera->transform().SetEulerAngles({20, 0, 0});
+  Sun(0.6f)->transform().SetEulerAngles({50, 20, 0});
+  auto draw = [&] {
+    Frame();
+    std::vector<Color> frame;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) frame.push_back(renderer->FramePixel(x, y));
+    return frame;
+  };
+  const std::vector<Color> tiled = draw();
+  ground->sharedMaterial()->SetTexture("_Decal", Texture::Solid(Color::Clear()));
+  const std::vector<Color> decaled = draw();
+  float worst = 0, lowest = 1, highest = 0;
+  for (size_t i = 0; i < tiled.size(); ++i) {
+    for (float d : {tiled[i].r - decaled[i].r, tiled[i].g - decaled[i].g, tiled[i].b - decaled[i].b})
+      worst = std::max(worst, std::fabs(d));
+    lowest = std::min(lowest, tiled[i].r);
+    highest = std::max(highest, tiled[i].r);
+  }
+  EXPECT_GT(highest - lowest, 0.3f) << "the picture shows, tile by tile";
+  EXPECT_LE(worst, 3.0f / 255.0f);
 }
 
 TEST_F(RenderTest, TintColourChangesOnlyThisRenderersColour) {

@@ -60,6 +60,9 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in vec2 aUV2;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
+#ifdef TILED
+uniform vec4 _MainTex_ST;
+#endif
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec3 vLocal;
@@ -71,7 +74,12 @@ void main() {
   vWorldPos = world.xyz;
   vNormal = uNormalMatrix * aNormal;
   vLocal = aPosition;
+#ifdef TILED
+  // Scale and offset are affine: the same per vertex as per pixel.
+  vUV = aUV * _MainTex_ST.xy + _MainTex_ST.zw;
+#else
   vUV = aUV;
+#endif
   vUV2 = aUV2;
   vColor = aColor;
   gl_Position = uViewProj * world;
@@ -119,14 +127,17 @@ uniform sampler2D _Decal;
 uniform float _Glossiness;
 out vec4 fragColor;
 void main() {
-#ifdef UNTEXTURED
+#if defined(UNTEXTURED)
   // No picture and no decal: white times the colours, and nothing laid over them.
   vec4 base = _Color * vColor;
+#elif defined(TILED)
+  // Tiled coordinates from the vertex stage, wrapped by a repeating sampler.
+  vec4 base = texture(_MainTex, vUV) * _Color * vColor;
 #else
   vec4 base = SampleTiled(_MainTex, vUV, _MainTex_ST) * _Color * vColor;
 #endif
   base.rgb *= _TintColor.rgb;
-#ifndef UNTEXTURED
+#ifndef NO_DECAL
   vec4 decal = texture(_Decal, vUV);
   base.rgb = mix(base.rgb, decal.rgb, decal.a);
 #endif
@@ -472,9 +483,14 @@ struct Library {
     grading.cull = CullMode::Off;
 
     // Shorter forms the renderer swaps in where they give the same picture: a lit material
-    // with no picture and no decal, particles with no soft edge (_Soft 0).
-    Shader& untextured = Add("Hidden/LitUntextured", kMeshVertex, std::string(kLighting) + kLitFragment, "#define UNTEXTURED\n");
+    // with no picture and no decal, one whose picture tiles and has no decal (the ground),
+    // particles with no soft edge (_Soft 0).
+    Shader& untextured = Add("Hidden/LitUntextured", kMeshVertex, std::string(kLighting) + kLitFragment,
+                             "#define UNTEXTURED\n#define NO_DECAL\n");
     untextured.properties = lit.properties;
+    Shader& tiled = Add("Hidden/LitTiled", kMeshVertex, std::string(kLighting) + kLitFragment,
+                        "#define TILED\n#define NO_DECAL\n");
+    tiled.properties = lit.properties;
     Shader& hard = Add("Hidden/ParticlesHard", kStreamVertex, kParticleFragment, "#define HARD\n");
     hard.properties = particles.properties;
     Transparent(hard, BlendMode::Alpha);

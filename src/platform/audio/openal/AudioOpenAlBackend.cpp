@@ -224,6 +224,8 @@ int AudioOpenAlBackend::voiceCapacity() const { return static_cast<int>(al_->sou
 
 bool AudioOpenAlBackend::Start(int voice, const std::shared_ptr<AudioClip>& clip, const AudioVoiceParams& params,
                                float offset) {
+  // The silent stand-in plays to nothing: its clips need no samples, so none are made.
+  if (al_->loopback && !al_->rate) return true;
   al_->Bind();
   const ALuint s = al_->sources.at(static_cast<size_t>(voice));
   const ALuint buffer = al_->BufferFor(clip, !params.spatial);

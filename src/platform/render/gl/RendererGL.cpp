@@ -148,9 +148,11 @@ struct RendererGL::Impl {
   const Shader* planeShader = Shader::Find("Contrail/Plane");
   const Shader* litShader = Shader::Find("Contrail/Lit");
   const Shader* untexturedShader = Shader::Find("Hidden/LitUntextured");
+  const Shader* tiledShader = Shader::Find("Hidden/LitTiled");
   const Shader* particleShader = Shader::Find("Contrail/Particles");
   const Shader* hardShader = Shader::Find("Hidden/ParticlesHard");
   const int mainTexId = Shader::PropertyToID("_MainTex"), decalId = Shader::PropertyToID("_Decal");
+  const int mainTexStId = Shader::PropertyToID("_MainTex_ST");
   const int softId = Shader::PropertyToID("_Soft");
   std::shared_ptr<Texture> white = Texture::Solid(Color::White());
   std::shared_ptr<Texture> black = Texture::Solid(Color::Black());
@@ -160,6 +162,9 @@ struct RendererGL::Impl {
   std::shared_ptr<Material> trailMaterial = Material::Create("Contrail/Particles", "Default-Trail");
 
   GLuint frameUbo = 0, emptyVao = 0, streamVao = 0, streamVbo = 0, quadIbo = 0;
+  // Textures clamp at their edges; the tiled ground reads its picture through these on unit
+  // 0 instead (with and without mipmaps), while its shader is in use.
+  GLuint repeatMipmapped = 0, repeatPlain = 0;
   // The scene draws into msaaFbo (when multisampled) and resolves into sceneFbo's texture,
   // which the grading pass reads.
   GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0, sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
@@ -191,6 +196,16 @@ struct RendererGL::Impl {
     glBindBuffer(GL_UNIFORM_BUFFER, frameUbo);
     glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_DYNAMIC_DRAW);
     glBindBufferBase(GL_UNIFORM_BUFFER, 0, frameUbo);
+
+    glGenSamplers(1, &repeatMipmapped);
+    glGenSamplers(1, &repeatPlain);
+    for (GLuint sampler : {repeatMipmapped, repeatPlain}) {
+      glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+      glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+      glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+    glSamplerParameteri(repeatMipmapped, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(repeatPlain, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
 
     glGenVertexArrays(1, &emptyVao);
     glGenVertexArrays(1, &streamVao);
@@ -238,6 +253,8 @@ struct RendererGL::Impl {
     glDeleteBuffers(3, buffers);
     GLuint vaos[] = {emptyVao, streamVao};
     glDeleteVertexArrays(2, vaos);
+    GLuint samplers[] = {repeatMipmapped, repeatPlain};
+    glDeleteSamplers(2, samplers);
     TextureGL::Detach();
     MeshGL::Detach();
   }
@@ -387,6 +404,7 @@ struct RendererGL::Impl {
     if (!p.id) return false;
     if (&s != currentShader) {
       glUseProgram(p.id);
+      if (currentShader == tiledShader) glBindSampler(0, 0);
       currentShader = &s;
       currentMaterial = nullptr;
     }
@@ -411,7 +429,11 @@ struct RendererGL::Impl {
       const Material::Property* p = m.FindProperty(id);
       return p && p->texture;
     };
-    if (s == litShader && untexturedShader && !hasTexture(mainTexId) && !hasTexture(decalId)) return *untexturedShader;
+    if (s == litShader && !hasTexture(decalId)) {
+      if (!hasTexture(mainTexId)) return untexturedShader ? *untexturedShader : *s;
+      const Material::Property* st = m.FindProperty(mainTexStId);
+      if (tiledShader && st && st->value != Vector4(1, 1, 0, 0)) return *tiledShader;
+    }
     if (s == particleShader && hardShader) {
       const Material::Property* soft = m.FindProperty(softId);
       if (soft && soft->value.x <= 0.0f) return *hardShader;
@@ -436,8 +458,10 @@ struct RendererGL::Impl {
       const Material::Property* mp = m.FindProperty(sp.id);
       if (sp.type == ShaderPropertyType::Texture) {
         Texture& t = mp && mp->texture ? *mp->texture : Fallback(sp.texture);
-        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit++));
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
         glBindTexture(GL_TEXTURE_2D, TextureGL::Prepare(t));
+        if (&s == tiledShader && unit == 0) glBindSampler(0, t.mipmaps() ? repeatMipmapped : repeatPlain);
+        ++unit;
         if (p.texel[i] >= 0) {
           float w = static_cast<float>(t.width()), h = static_cast<float>(t.height());
           glUniform4f(p.texel[i], 1.0f / w, 1.0f / h, w, h);
