@@ -132,6 +132,10 @@ PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Impl>()), previous_(g_physic
   bt_->world.setGravity(ToBt(kDefaultGravity));
   // Bounds of sleeping objects stay put; whatever game code moves is updated where it is moved.
   bt_->world.setForceUpdateAllAabbs(false);
+  // Each time something comes to rest it moves into the broadphase's tree of still objects,
+  // and Bullet would then re-balance a percentage of that whole tree (thousands of parked
+  // copies) every step; one node a step keeps a tree that hardly changes in shape.
+  bt_->broadphase.m_fupdates = 0;
   bt_->probe.setCollisionShape(&bt_->probeShape);
   colliders_.reserve(kReservedColliders);
   bt_->candidates.reserve(kReservedColliders);
