@@ -267,7 +267,7 @@ TEST(AudioOpenAlFallback, WithoutADeviceTheGameRunsSilent) {
   Engine engine;
   auto* audio = engine.AddSystem(AudioSystem::CreateOpenAl("no such sound device", 4));
   ASSERT_TRUE(audio);
-  EXPECT_STREQ(audio->backend().name(), "OpenAL silent");
+  EXPECT_STREQ(audio->backend().name(), "silent");
   EXPECT_EQ(audio->mixRate(), 0);
   auto* s = GameObject::Create("radio")->AddComponent<AudioSource>();
   s->clip = Sine("song", 0.5f);
