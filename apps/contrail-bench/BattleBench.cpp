@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 
 #include "AllocationCounter.h"
 #include "BenchBattle.h"
 #include "game/GameManager.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Renderer.h"
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
@@ -22,6 +24,7 @@ struct Battle {
 
   explicit Battle(const char* arena) {
     AddBattleSystems(engine);
+    engine.AddSystem(std::make_unique<Renderer>());  // the null renderer, as headless runs have
     gm = StartBenchBattle(engine, arena);
     if (gm)
       for (int i = 0; i < 30 * 60; ++i) engine.Step(kFrame);

@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include "BenchBattle.h"
 #include "game/GameManager.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Renderer.h"
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
@@ -23,6 +25,7 @@ constexpr int kWarmFrames = 10 * 60, kMeasuredFrames = 60 * 60;
 double PlayMeasured() {
   Engine engine;
   AddBattleSystems(engine);
+  engine.AddSystem(std::make_unique<Renderer>());  // the null renderer, as headless runs have
   if (!StartBenchBattle(engine, "altitude")) return -1;
   for (int i = 0; i < kWarmFrames; ++i) engine.Step(kFrame);
   const auto start = std::chrono::steady_clock::now();

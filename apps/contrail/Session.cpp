@@ -59,6 +59,9 @@ Session::~Session() {
 }
 
 bool Session::Begin() {
+  // The sound device opens on a worker thread while the rest starts up.
+  std::shared_ptr<AudioSystem::PendingDevice> soundDevice;
+  if (!cl_.headless && cl_.audioOut.empty()) soundDevice = AudioSystem::BeginOpeningDevice();
   Application::isHeadless = cl_.headless;
   Debug::SetPrintInfo(!cl_.headless);
   std::string error;
@@ -115,7 +118,7 @@ bool Session::Begin() {
   // Sound: recorded when asked, recorded plays only when headless, else the sound device.
   auto audio = !cl_.audioOut.empty() ? AudioSystem::CreateLoopback()
                : cl_.headless        ? AudioSystem::CreateNull()
-                                     : AudioSystem::CreateOpenAl();
+                                     : AudioSystem::CreateOpenAl(soundDevice);
   if (!audio) {
     std::fprintf(stderr, "contrail: cannot record the sound: OpenAL offers no loopback device\n");
     return false;

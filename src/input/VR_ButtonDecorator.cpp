@@ -266,6 +266,14 @@ Routine VR_ButtonDecorator::fillBar() {
   ShowBar(true);
   float elapsed = 0;
   for (;;) {
+    // While its page switches (not interactable) the dwell stays at nothing: a dwell cannot
+    // complete on a page being left, and a page shown anew needs a whole dwell.
+    if (!IsInteractable()) {
+      elapsed = 0;
+      if (selectionBar) SetBarProgress(0);
+      co_await NextFrame();
+      continue;
+    }
     if (elapsed >= selectTime) {
       fill_ = 0;
       GazeComplete();

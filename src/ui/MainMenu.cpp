@@ -12,8 +12,10 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "ui/ControlsPage.h"
+#include "ui/GameplayModeDisplay.h"
 #include "ui/HangarMenu.h"
 #include "ui/RewardMenu.h"
 
@@ -86,6 +88,7 @@ void MainMenu::AddListeners() {
   if (gm) SetCurrencyDisplay(gm->coinsCount, gm->medalsCount);
   if (InputManager* im = InputManager::im_instance) im->currentGroup = CG_MainMenu;
   if (gm) inputMode = gm->gameplayMode;
+  SetDeviceDisplay();
   GameManager::OnGameplayModeChanged.Subscribe([this](GameplayMode m) { UpdateGameplayMode(m); }, this);
 
   Bind(AirBattleButton.get(), [this] { SwitchMenus(CG_MainMenu.get(), CG_PickLevel.get(), kForwardSeconds, altitudeArena.get()); });
@@ -215,6 +218,7 @@ void MainMenu::UpdateCurrency() {
 void MainMenu::UpdateGameplayMode(GameplayMode newMode) {
   inputMode = newMode;
   SetBindingDisplay();
+  SetDeviceDisplay();
   SetGazeInteractable();
   SetGazeState();
   SetControlBindingInteractable();
@@ -223,6 +227,15 @@ void MainMenu::UpdateGameplayMode(GameplayMode newMode) {
 void MainMenu::SetBindingDisplay() {
   if (inputMode == GameplayMode::vr) ShowVRBinding();
   else if (inputMode == GameplayMode::gamepad) ShowControllerBinding();
+}
+
+// The picture follows the mode both ways: back from the gamepad to the mouse it shows the
+// mouse again, which SetImage alone leaves for the modes it has no picture of.
+void MainMenu::SetDeviceDisplay() {
+  GameplayModeDisplay* display = deviceDisplay.get();
+  if (!display) return;
+  if (Image* image = display->targetImage.get(); image && deviceOtherSprite) image->sprite = deviceOtherSprite;
+  display->SetImage(inputMode);
 }
 
 void MainMenu::ShowControllerBinding() {

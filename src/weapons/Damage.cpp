@@ -19,6 +19,8 @@ void Damage::Awake() {
   myTrans = &transform();
   myCollider = GetComponent<Collider>();
   myProjectile = GetComponent<ProjectileBase>();
+  // Room for a crowded blast: a copy's first explosion in the match then allocates nothing.
+  overlap_.reserve(16);
   // Nothing is hit before someone is credited with it.
   if (myCollider) myCollider->SetEnabled(false);
 }

@@ -88,12 +88,78 @@ TEST_F(AssetCacheTest, AFileThatIsNotThisAssetsIsMadeAgainAndReplaced) {
     ASSERT_FALSE(file.empty());
     c.spoil(file);
     const auto again = Picture("ui/icon");
-    EXPECT_EQ(made, 2) << "the damaged file was not used";
+    // Read (and found damaged) at the first look at the pixels at the latest.
     EXPECT_EQ(again->pixels(), original->pixels());
+    EXPECT_EQ(made, 2) << "the damaged file was not used";
     made = 0;
     EXPECT_EQ(Picture("ui/icon")->pixels(), original->pixels());
     EXPECT_EQ(made, 0) << "the file was written again";
   }
+}
+
+// A stored asset is looked at, not read, until its pixels or samples are read; a file damaged
+// between the look-up and the read is made again at the read, and written again.
+TEST_F(AssetCacheTest, StoredAssetsAreReadWhenFirstUsedAndMadeAgainThenIfDamaged) {
+  auto sound = [this]() -> std::shared_ptr<AudioClip> {
+    ++made;
+    auto clip = AudioClip::Create("hum", std::vector<float>{0.5f, -0.25f, 0.125f, 0.0625f}, 2, 48000);
+    clip->pointMaxDistance = 700;
+    return clip;
+  };
+  struct Case {
+    const char* name;
+    bool damaged;
+  };
+  for (const Case c : {Case{"whole", false}, Case{"a byte changed after the look-up", true}}) {
+    SCOPED_TRACE(c.name);
+    made = 0;
+    fs::remove_all(dir / "cache");
+    const auto picture = Picture("ui/icon");
+    const auto clip = AssetCache::FindClip("fx/hum", sound);
+    ASSERT_EQ(made, 2);
+
+    const auto laterPicture = Picture("ui/icon");
+    const auto laterClip = AssetCache::FindClip("fx/hum", sound);
+    EXPECT_FALSE(laterPicture->pixelsLoaded());
+    EXPECT_FALSE(laterClip->samplesMade());
+    EXPECT_EQ(laterPicture->width(), 3);
+    EXPECT_EQ(laterClip->samples(), 2);
+    EXPECT_EQ(laterClip->pointMaxDistance, 700);
+    if (c.damaged) {
+      for (const auto& e : fs::directory_iterator(dir / "cache")) {
+        std::fstream io(e.path(), std::ios::in | std::ios::out | std::ios::binary);
+        io.seekp(-2, std::ios::end);
+        io.put('\x33');
+      }
+    }
+    EXPECT_EQ(made, 2) << "nothing made before the read";
+    EXPECT_EQ(laterPicture->pixels(), picture->pixels());
+    EXPECT_EQ(laterClip->float32(), clip->float32());
+    EXPECT_EQ(made, c.damaged ? 4 : 2);
+
+    made = 0;
+    EXPECT_EQ(Picture("ui/icon")->pixels(), picture->pixels());
+    EXPECT_EQ(AssetCache::FindClip("fx/hum", sound)->float32(), clip->float32());
+    EXPECT_EQ(made, 0) << "a damaged file was written again";
+  }
+}
+
+// A sound whose samples are made on first use is kept once they are made, not before.
+TEST_F(AssetCacheTest, ASoundMadeOnFirstUseIsKeptOnceMade) {
+  int synthesised = 0;
+  auto deferred = [&synthesised]() {
+    return AudioClip::CreateDeferred("tone", AudioClip::Encoding::Float32, 1, 44100, 3, [&synthesised] {
+      ++synthesised;
+      return AudioClip::Create("tone", std::vector<float>{0.1f, 0.2f, 0.3f}, 1, 44100);
+    });
+  };
+  const auto first = AssetCache::FindClip("fx/tone", deferred);
+  EXPECT_FALSE(fs::exists(dir / "cache")) << "nothing to keep before the samples are made";
+  EXPECT_EQ(first->float32(), (std::vector<float>{0.1f, 0.2f, 0.3f}));
+  EXPECT_EQ(synthesised, 1);
+  const auto second = AssetCache::FindClip("fx/tone", deferred);
+  EXPECT_EQ(second->float32(), first->float32());
+  EXPECT_EQ(synthesised, 1) << "read from the file";
 }
 
 TEST_F(AssetCacheTest, IdsThatShareAFileNameNeverMix) {

@@ -106,6 +106,23 @@ TEST_F(AudioOpenAlTest, A440HzToneRendersAtItsLevelOnBothChannels) {
   EXPECT_NEAR(l.crossingsLeft, 440, 3) << "half a second of 440 Hz crosses zero about 440 times";
 }
 
+// A clip whose samples are made on first use is made when a device plays it, and heard.
+TEST_F(AudioOpenAlTest, ADeferredClipIsMadeWhenPlayedAndHeard) {
+  int made = 0;
+  auto clip = AudioClip::CreateDeferred("a440", AudioClip::Encoding::Float32, 1, kRate, kRate, [&made] {
+    ++made;
+    return Sine("a440", 1);
+  });
+  AudioSource* s = MakeSource("tone", clip);
+  s->volume = 0.5f;
+  EXPECT_EQ(made, 0);
+  s->Play();
+  EXPECT_EQ(made, 1);
+  const Levels l = Measure(Frames(30));
+  EXPECT_NEAR(l.peakLeft, 0.4f, 0.005f);
+  EXPECT_NEAR(l.crossingsLeft, 440, 3);
+}
+
 TEST_F(AudioOpenAlTest, GroupLevelsScaleTheRenderedSound) {
   struct Case {
     float master, fx, peak;
@@ -250,7 +267,7 @@ TEST(AudioOpenAlFallback, WithoutADeviceTheGameRunsSilent) {
   Engine engine;
   auto* audio = engine.AddSystem(AudioSystem::CreateOpenAl("no such sound device", 4));
   ASSERT_TRUE(audio);
-  EXPECT_STREQ(audio->backend().name(), "OpenAL silent");
+  EXPECT_STREQ(audio->backend().name(), "silent");
   EXPECT_EQ(audio->mixRate(), 0);
   auto* s = GameObject::Create("radio")->AddComponent<AudioSource>();
   s->clip = Sine("song", 0.5f);
@@ -258,6 +275,17 @@ TEST(AudioOpenAlFallback, WithoutADeviceTheGameRunsSilent) {
   EXPECT_TRUE(s->isPlaying());
   for (int i = 0; i < 30; ++i) engine.Step(kFrame);
   EXPECT_FALSE(s->isPlaying()) << "the clock runs without a device";
+  // Nothing is heard, so a sound made on first use is never made, and its clock runs too.
+  bool made = false;
+  s->clip = AudioClip::CreateDeferred("boom", AudioClip::Encoding::Float32, 1, kRate, kRate / 10, [&made] {
+    made = true;
+    return Sine("boom", 0.1f);
+  });
+  s->Play();
+  EXPECT_TRUE(s->isPlaying());
+  for (int i = 0; i < 6; ++i) engine.Step(kFrame);
+  EXPECT_FALSE(s->isPlaying());
+  EXPECT_FALSE(made);
   std::string why;
   EXPECT_FALSE(audio->StartRecording(TempPath("never.wav"), why));
   EXPECT_NE(why.find("cannot record"), std::string::npos) << why;

@@ -1,6 +1,7 @@
 // When each hook runs, at 60 frames per second with the 0.02 s physics step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -352,4 +353,82 @@ TEST_F(LifecycleTest, HookListsKeepCreationOrderAndStartsInTheFixedStep) {
   Frames(2);
   EXPECT_EQ(log.entries, (std::vector<std::string>{"a.FixedUpdate", "d.FixedUpdate", "e.Update", "a.FixedUpdate",
                                                    "d.FixedUpdate", "e.Update"}));
+}
+
+namespace {
+std::vector<int>* g_ticks = nullptr;
+
+// Logs its number on Update; one of them, when armed, changes others' readiness mid-walk.
+class Ticker : public Behaviour {
+ public:
+  void Update() override {
+    g_ticks->push_back(number);
+    for (Behaviour* b : disables) b->SetEnabled(false);
+    for (Behaviour* b : enables) b->SetEnabled(true);
+    for (Ticker* t : wakes) t->Idle(false);
+    disables.clear();
+    enables.clear();
+    wakes.clear();
+    if (spawns) {
+      Ticker* t = GameObject::Create("late")->AddComponent<Ticker>();
+      t->number = spawns;
+      spawns = 0;
+    }
+  }
+  void Idle(bool idle) { SetUpdateIdle(idle); }
+  int number = 0;
+  std::vector<Behaviour*> disables, enables;
+  std::vector<Ticker*> wakes;
+  int spawns = 0;
+};
+}  // namespace
+
+// More Update overriders than one word of the walk's bits: what an Update changes takes
+// effect for the components still ahead in the walk, never for those already passed.
+TEST_F(LifecycleTest, UpdateWalkFollowsReadinessChangedDuringIt) {
+  std::vector<int> ticks;
+  g_ticks = &ticks;
+  std::vector<Ticker*> t;
+  for (int i = 0; i < 130; ++i) {
+    t.push_back(GameObject::Create("t")->AddComponent<Ticker>());
+    t.back()->number = i;
+  }
+  auto allBut = [](std::vector<int> skipped, int count) {
+    std::vector<int> out;
+    for (int i = 0; i < count; ++i)
+      if (std::find(skipped.begin(), skipped.end(), i) == skipped.end()) out.push_back(i);
+    return out;
+  };
+  Frames(1);
+  EXPECT_EQ(ticks, allBut({}, 130));
+
+  t[5]->SetEnabled(false);
+  t[120]->SetEnabled(false);
+  t[10]->Idle(true);
+  t[64]->Idle(true);
+  ticks.clear();
+  Frames(1);
+  EXPECT_EQ(ticks, allBut({5, 10, 64, 120}, 130));
+
+  t[70]->disables = {t[100]};
+  t[70]->enables = {t[5], t[120]};
+  t[70]->wakes = {t[10], t[127]};
+  t[127]->Idle(true);
+  t[70]->spawns = 130;
+  ticks.clear();
+  Frames(1);
+  EXPECT_EQ(ticks, allBut({5, 10, 64, 100}, 130)) << "120 and 127 were made ready before their turn, 5 and 10 after";
+
+  ticks.clear();
+  Frames(1);
+  EXPECT_EQ(ticks, allBut({64, 100}, 131)) << "the component made during the walk runs from the next frame";
+
+  // Destroying components compacts the list; the walk keeps the order and the idle one.
+  Destroy(t[0]->gameObject());
+  Destroy(t[65]->gameObject());
+  Frames(1);
+  ticks.clear();
+  Frames(1);
+  EXPECT_EQ(ticks, allBut({0, 64, 65, 100}, 131));
+  g_ticks = nullptr;
 }

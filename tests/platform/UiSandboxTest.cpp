@@ -16,8 +16,9 @@ TEST_F(UiTest, SandboxButtonLightsUpAndCountsClicks) {
   auto* counter = go->GetComponent<SandboxClickCounter>();
   ASSERT_NE(counter, nullptr);
   EXPECT_NE(GameObject::Find("Title"), nullptr);
-  // Panel, picture, button, then one quad per inked letter of "Sandbox" and "Clicks: 0".
-  EXPECT_EQ(UiDraw::Quads().size(), 3u + 7u + 8u);
+  // Panel, picture, button, then one quad per inked letter of "Sandbox" and "Clicks: 0";
+  // the headset row's plate and light, and the letters of "Headset".
+  EXPECT_EQ(UiDraw::Quads().size(), 3u + 7u + 8u + 2u + 7u);
 
   Vector3 corners[4];
   RectTransform::Of(*go).GetWorldCorners(corners);

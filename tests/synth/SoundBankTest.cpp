@@ -61,6 +61,22 @@ TEST(SoundBankTest, NamesTheGameAsksFor) {
 TEST(SoundBankTest, UnknownNameIsAMissingSound) {
   EXPECT_EQ(SoundBank::Find("ui/nothing"), nullptr);
   EXPECT_EQ(SoundBank::Build("ui/nothing", CONTRAIL_MUSIC_DIR).Frames(), 0u);
+  EXPECT_EQ(SoundBank::Shape("ui/nothing", CONTRAIL_MUSIC_DIR).frames, 0u);
+}
+
+// A clip is described from its shape long before its samples are made (or never, without a
+// sound device): the shape must be exactly what the build makes, to the frame.
+TEST(SoundBankTest, TheShapeFoundWithoutBuildingIsWhatTheBuildMakes) {
+  for (const auto& [name, sound] : Built()) {
+    SCOPED_TRACE(name);
+    const SoundBank::SoundShape shape = SoundBank::Shape(name, CONTRAIL_MUSIC_DIR);
+    EXPECT_EQ(shape.frames, sound.Frames());
+    EXPECT_EQ(shape.channels, sound.channels);
+    EXPECT_EQ(shape.sampleRate, sound.sampleRate);
+  }
+  // A song file that cannot be read makes no frames, and its shape says so.
+  EXPECT_EQ(SoundBank::Build("music/menu", "/nonexistent").Frames(), 0u);
+  EXPECT_EQ(SoundBank::Shape("music/menu", "/nonexistent").frames, 0u);
 }
 
 TEST(SoundBankTest, EverySoundHasItsDocumentedShapeAndLevel) {

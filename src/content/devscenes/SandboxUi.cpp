@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/StandaloneInputModule.h"
 #include "platform/ui/Text.h"
+#include "ui/VRDeviceDebug.h"
 
 void SandboxClickCounter::Awake() {
   button_ = GetComponent<Button>();
@@ -106,6 +107,20 @@ void BuildSandboxUi() {
   Text* label = Label(buttonObject, "Label", "Clicks: 0", 24, FontStyle::Normal);
   label->color = {0.1f, 0.12f, 0.2f, 1};
   buttonObject->AddComponent<SandboxClickCounter>()->label = label;
+
+  // The headset check light: white when the VR runtime reports a headset, red otherwise.
+  GameObject* headset = Element("CG_Headset", root);
+  RectTransform::Of(*headset).Place({0, 1}, {340, 44}, {24, -364});
+  headset->AddComponent<Image>()->color = {0.08f, 0.1f, 0.16f, 0.85f};
+  GameObject* caption = Element("Headset Caption", headset);
+  RectTransform::Of(*caption).Place({0, 0.5f}, {200, 44}, {16, 0});
+  Text* captionText = Label(caption, "Text", "Headset", 22, FontStyle::Normal);
+  captionText->alignment = TextAnchor::MiddleLeft;
+  captionText->color = {1, 1, 1, 1};
+  GameObject* light = Element("Headset Light", headset);
+  RectTransform::Of(*light).Place({1, 0.5f}, {24, 24}, {-22, 0});
+  light->AddComponent<Image>();
+  light->AddComponent<VRDeviceDebug>();
 
   Snapshot::AddSection("sandbox_ui", [](nlohmann::json& out) {
     for (SandboxClickCounter* c : FindObjectsOfType<SandboxClickCounter>()) out["clicks"] = c->clicks;

@@ -60,11 +60,14 @@ class InstructionsForMode final : public Behaviour {
 };
 const Vector3 kCameraPosition{0, 2.2f, -11.0f};
 
+constexpr int kSwellRate = 48000;
+constexpr float kSwellSeconds = 3.0f;
+
 // A rising and falling A major chord, slightly detuned so it shimmers: the intro's sound
 // until a designed one is registered under the same id.
-std::shared_ptr<AudioClip> MakeSwell() {
-  constexpr int kRate = 48000;
-  constexpr float kSeconds = 3.0f;
+std::shared_ptr<AudioClip> SynthesiseSwell() {
+  constexpr int kRate = kSwellRate;
+  constexpr float kSeconds = kSwellSeconds;
   constexpr float kPeak = 1.0f;  // seconds
   constexpr float kTwoPi = 6.2831853f;
   const int frames = static_cast<int>(kRate * kSeconds);
@@ -86,6 +89,12 @@ std::shared_ptr<AudioClip> MakeSwell() {
     samples[static_cast<size_t>(i)] = 0.22f * envelope * v;
   }
   return AudioClip::Create(kSwellClip, std::move(samples), 1, kRate);
+}
+
+// Synthesised only when heard.
+std::shared_ptr<AudioClip> MakeSwell() {
+  return AudioClip::CreateDeferred(kSwellClip, AudioClip::Encoding::Float32, 1, kSwellRate,
+                                   static_cast<int>(kSwellRate * kSwellSeconds), SynthesiseSwell);
 }
 
 // A soft round glow, white in the middle and clear at the rim.

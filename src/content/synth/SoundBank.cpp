@@ -45,8 +45,8 @@ float SineAt(double hz, size_t i, double phase = 0.0) {
 
 // ---- Menu buttons and HUD
 
-SoundData UiHighlight() {
-  SoundData s = Mono(0.06f);
+SoundData UiHighlight(float seconds) {
+  SoundData s = Mono(seconds);
   Oscillator a(Wave::Sine), b(Wave::Sine);
   for (size_t i = 0; i < s.samples.size(); ++i) {
     float t = TimeAt(i);
@@ -56,8 +56,8 @@ SoundData UiHighlight() {
   return s;
 }
 
-SoundData UiClick() {
-  SoundData s = Mono(0.08f);
+SoundData UiClick(float seconds) {
+  SoundData s = Mono(seconds);
   Noise noise(11);
   Biquad snap(FilterType::BandPass, 3500.0f, 1.5f);
   Oscillator tone(Wave::Sine);
@@ -71,8 +71,8 @@ SoundData UiClick() {
   return s;
 }
 
-SoundData UiDisabled() {
-  SoundData s = Mono(0.2f);
+SoundData UiDisabled(float seconds) {
+  SoundData s = Mono(seconds);
   const Adsr env{0.006f, 0.05f, 0.5f, 0.1f};
   Oscillator tri(Wave::Triangle), sub(Wave::Sine);
   OnePole dull(700.0f);
@@ -85,8 +85,8 @@ SoundData UiDisabled() {
   return s;
 }
 
-SoundData UiError() {
-  SoundData s = Mono(0.32f);
+SoundData UiError(float seconds) {
+  SoundData s = Mono(seconds);
   const Adsr pulse{0.004f, 0.02f, 0.85f, 0.03f};
   Oscillator a(Wave::Square), b(Wave::Square);
   Biquad tone(FilterType::LowPass, 1800.0f, 0.8f);
@@ -100,8 +100,8 @@ SoundData UiError() {
   return s;
 }
 
-SoundData HudBeep() {
-  SoundData s = Mono(0.25f);
+SoundData HudBeep(float seconds) {
+  SoundData s = Mono(seconds);
   const Adsr env{0.004f, 0.05f, 0.6f, 0.08f};
   Oscillator a(Wave::Sine), b(Wave::Sine), c(Wave::Triangle);
   for (size_t i = 0; i < s.samples.size(); ++i) {
@@ -112,9 +112,9 @@ SoundData HudBeep() {
   return s;
 }
 
-SoundData HudGo() {
+SoundData HudGo(float seconds) {
   // An octave above the count beeps, brighter and longer: the release of the planes.
-  SoundData s = Mono(0.75f);
+  SoundData s = Mono(seconds);
   const Adsr env{0.004f, 0.12f, 0.7f, 0.25f};
   Oscillator a(Wave::Sine), b(Wave::Sine), buzz(Wave::Saw);
   Biquad soften(FilterType::LowPass, 5000.0f, 0.7f);
@@ -130,9 +130,9 @@ SoundData HudGo() {
 
 // ---- Weapons
 
-SoundData WeaponGun() {
+SoundData WeaponGun(float seconds) {
   // Short and front-loaded, so rapid repeats stay distinct instead of smearing.
-  SoundData s = Mono(0.13f);
+  SoundData s = Mono(seconds);
   Noise noise(21);
   Biquad crack(FilterType::BandPass, 1800.0f, 0.9f);
   Oscillator thump(Wave::Sine);
@@ -148,8 +148,8 @@ SoundData WeaponGun() {
   return s;
 }
 
-SoundData WeaponMissileLaunch() {
-  SoundData s = Mono(1.3f);
+SoundData WeaponMissileLaunch(float seconds) {
+  SoundData s = Mono(seconds);
   Noise noise(31);
   Biquad roar, hiss(FilterType::HighPass, 4000.0f, 0.7f);
   Oscillator thump(Wave::Sine), motor(Wave::Saw);
@@ -167,10 +167,9 @@ SoundData WeaponMissileLaunch() {
   return s;
 }
 
-SoundData WeaponMissileWhoosh() {
+SoundData WeaponMissileWhoosh(float seconds) {
   // Coloured in a loop pass so the noise's filters carry over the seam; the flutter's rates
   // are whole cycles per loop.
-  const float seconds = 1.5f;
   SoundData s = Mono(seconds, true);
   const size_t n = s.samples.size();
   std::vector<float> body = White(n, 41), air = White(n, 42), rumble = White(n, 43);
@@ -189,8 +188,8 @@ SoundData WeaponMissileWhoosh() {
   return s;
 }
 
-SoundData WeaponClusterRelease() {
-  SoundData s = Mono(0.7f);
+SoundData WeaponClusterRelease(float seconds) {
+  SoundData s = Mono(seconds);
   Noise noise(51);
   OnePole thud(800.0f);
   Biquad crackle(FilterType::BandPass, 1200.0f, 1.0f);
@@ -224,8 +223,8 @@ SoundData WeaponClusterRelease() {
   return s;
 }
 
-SoundData WeaponReload() {
-  SoundData s = Mono(0.85f);
+SoundData WeaponReload(float seconds) {
+  SoundData s = Mono(seconds);
   Noise noise(61);
   const Adsr whirEnv{0.04f, 0.0f, 1.0f, 0.08f};
   Oscillator motor(Wave::Saw), latchTone(Wave::Sine), latchLow(Wave::Sine);
@@ -248,8 +247,8 @@ SoundData WeaponReload() {
   return s;
 }
 
-SoundData WeaponReloaded() {
-  SoundData s = Mono(0.45f);
+SoundData WeaponReloaded(float seconds) {
+  SoundData s = Mono(seconds);
   Noise noise(71);
   Biquad clack(FilterType::BandPass, 2200.0f, 1.2f);
   Oscillator knock(Wave::Sine);
@@ -267,9 +266,9 @@ SoundData WeaponReloaded() {
   return s;
 }
 
-SoundData WeaponLockTone() {
+SoundData WeaponLockTone(float seconds) {
   // One beep; the launcher repeats it while a lock builds and holds.
-  SoundData s = Mono(0.16f);
+  SoundData s = Mono(seconds);
   const Adsr env{0.004f, 0.0f, 1.0f, 0.03f};
   for (size_t i = 0; i < s.samples.size(); ++i) {
     float t = TimeAt(i);
@@ -280,9 +279,9 @@ SoundData WeaponLockTone() {
   return s;
 }
 
-SoundData WeaponLocked() {
+SoundData WeaponLocked(float seconds) {
   // A steady high two-tone once the lock is full: unlike the building beeps, it holds.
-  SoundData s = Mono(0.5f);
+  SoundData s = Mono(seconds);
   const Adsr env{0.005f, 0.0f, 1.0f, 0.06f};
   for (size_t i = 0; i < s.samples.size(); ++i) {
     float t = TimeAt(i);
@@ -294,9 +293,9 @@ SoundData WeaponLocked() {
   return s;
 }
 
-SoundData HudWarning() {
+SoundData HudWarning(float seconds) {
   // A low, rough double beep, apart from every friendly tone: something is on the plane.
-  SoundData s = Mono(0.2f);
+  SoundData s = Mono(seconds);
   const Adsr env{0.003f, 0.02f, 0.8f, 0.02f};
   Oscillator buzz(Wave::Square);
   for (size_t i = 0; i < s.samples.size(); ++i) {
@@ -310,8 +309,8 @@ SoundData HudWarning() {
 
 // ---- Impacts and pickups
 
-SoundData FxHit() {
-  SoundData s = Mono(0.28f);
+SoundData FxHit(float seconds) {
+  SoundData s = Mono(seconds);
   Noise noise(81);
   Biquad crack(FilterType::HighPass, 2000.0f, 0.7f);
   Oscillator thunk(Wave::Sine);
@@ -331,8 +330,7 @@ SoundData FxHit() {
 
 // Near: a sharp crack, a deep boom and debris. Far: the air has taken the highs and the
 // attack, the rumble lasts, and the ground sends an echo back.
-SoundData Explosion(bool near) {
-  const float seconds = near ? 2.6f : 3.6f;
+SoundData Explosion(float seconds, bool near) {
   SoundData s = Mono(seconds);
   Noise noise(near ? 91 : 92);
   Biquad crackFilter(FilterType::HighPass, 800.0f, 0.7f), body, rumbleFilter(FilterType::LowPass, 140.0f, 0.7f),
@@ -371,11 +369,11 @@ SoundData Explosion(bool near) {
   return s;
 }
 
-SoundData FxExplosionNear() { return Explosion(true); }
-SoundData FxExplosionFar() { return Explosion(false); }
+SoundData FxExplosionNear(float seconds) { return Explosion(seconds, true); }
+SoundData FxExplosionFar(float seconds) { return Explosion(seconds, false); }
 
-SoundData FxPickup() {
-  SoundData s = Mono(0.6f);
+SoundData FxPickup(float seconds) {
+  SoundData s = Mono(seconds);
   Noise noise(101);
   std::vector<float> note;
   static constexpr float kArpeggio[] = {84, 88, 91, 96};  // C6 E6 G6 C7
@@ -395,8 +393,8 @@ SoundData FxPickup() {
 // they repeat without a seam at any playback pitch.
 constexpr float kEngineLoop = 2.0f;
 
-SoundData EnginePropeller() {
-  SoundData s = Mono(kEngineLoop, true);
+SoundData EnginePropeller(float seconds) {
+  SoundData s = Mono(seconds, true);
   const size_t n = s.samples.size();
   // Firing strokes at 45 Hz with their harmonics, the blades passing at twice that. 45 Hz
   // is exactly 980 samples, so one period is made and repeated; the loop holds 90 of them.
@@ -432,8 +430,8 @@ SoundData EnginePropeller() {
   return s;
 }
 
-SoundData EngineJet() {
-  SoundData s = Mono(kEngineLoop, true);
+SoundData EngineJet(float seconds) {
+  SoundData s = Mono(seconds, true);
   const size_t n = s.samples.size();
   std::vector<float> roar = White(n, 121), rumble = White(n, 122), hiss = White(n, 123);
   PinkFilter pink;
@@ -457,9 +455,9 @@ SoundData EngineJet() {
 
 // ---- Intro
 
-SoundData IntroSwell() {
+SoundData IntroSwell(float seconds) {
   // A wide D chord that rises into tune as its filter opens, with air rushing up under it.
-  const float seconds = 2.6f, peakAt = 2.2f;
+  const float peakAt = 2.2f;
   SoundData s;
   s.channels = 2;
   const size_t frames = FramesFor(seconds);
@@ -509,7 +507,7 @@ SoundData IntroSwell() {
 
 // ---- Jingles
 
-SoundData MusicVictory() {
+Song MusicVictory() {
   // A rising fanfare in C that lands on a held chord with a cymbal and a sparkle.
   Song song;
   song.bpm = 132;
@@ -532,10 +530,10 @@ SoundData MusicVictory() {
   crash.notes = {{3.5, 1, 60, 1.0f, 0}};
   Track& sparkle = song.AddTrack(Instrument::Bell, 0.35f, -0.2f, 0.5f);
   Melody(sparkle, "C6 E6 G6 C7 - - - - - - - -", 0.25, 3.5, 0.7f);
-  return Render(song);
+  return song;
 }
 
-SoundData MusicDefeat() {
+Song MusicDefeat() {
   // A falling line in A minor through the dominant, settling low and quiet.
   Song song;
   song.bpm = 96;
@@ -554,28 +552,24 @@ SoundData MusicDefeat() {
   ChordPattern(bass, ParseProgression("Am Dm E E Am Am"), 1, "1 1 1 - 1 -", 1, 0, 6, 40, 0.7f);
   Track& drum = song.AddTrack(Instrument::Tom, 0.6f, 0.0f, 0.4f);
   drum.notes = {{4, 1, 38, 0.7f, 0}};
-  return Render(song);
+  return song;
 }
 
 // ---- Music loops: described in the music folder of the assets, one song file each
 
 // A loop that cannot be read is silent (no frames, as a missing sound) and says why.
-SoundData SongMusic(const std::string& path) {
-  Song song;
+bool LoadMusic(const std::string& path, Song& song) {
   std::string why;
-  if (!LoadSong(path, song, why)) {
-    std::fprintf(stderr, "music: %s\n", why.c_str());
-    return SoundData{};
-  }
-  return Render(song);
+  if (LoadSong(path, song, why)) return true;
+  std::fprintf(stderr, "music: %s\n", why.c_str());
+  return false;
 }
 
 // ---- Skills
 
 // The afterburner's roar: a loop of deep pink rumble, a torn-paper crackle and a low throb
 // whose rates make whole cycles in the loop.
-SoundData SkillAfterburner() {
-  const float seconds = 1.5f;
+SoundData SkillAfterburner(float seconds) {
   SoundData s = Mono(seconds, true);
   const size_t n = s.samples.size();
   std::vector<float> roar = White(n, 201), crackle = White(n, 202);
@@ -596,8 +590,8 @@ SoundData SkillAfterburner() {
 }
 
 // The ram charging: a growl climbing under a rush of air.
-SoundData SkillRam() {
-  SoundData s = Mono(0.9f);
+SoundData SkillRam(float seconds) {
+  SoundData s = Mono(seconds);
   Oscillator growl(Wave::Saw), sub(Wave::Sine);
   Noise noise(203);
   Biquad air(FilterType::BandPass, 900.0f, 0.7f), tame(FilterType::LowPass, 1800.0f, 0.7f);
@@ -613,8 +607,8 @@ SoundData SkillRam() {
 }
 
 // The ram striking: a heavy, dull clang of thick plate and a crunch.
-SoundData SkillRamImpact() {
-  SoundData s = Mono(0.7f);
+SoundData SkillRamImpact(float seconds) {
+  SoundData s = Mono(seconds);
   Noise noise(204);
   Biquad crunch(FilterType::BandPass, 1200.0f, 0.9f);
   Oscillator thud(Wave::Sine);
@@ -632,8 +626,8 @@ SoundData SkillRamImpact() {
 }
 
 // Going hidden: a glassy chord that slides down and wavers away.
-SoundData SkillStealth() {
-  SoundData s = Mono(1.2f);
+SoundData SkillStealth(float seconds) {
+  SoundData s = Mono(seconds);
   Oscillator a(Wave::Sine), b(Wave::Sine), c(Wave::Triangle);
   for (size_t i = 0; i < s.samples.size(); ++i) {
     float t = TimeAt(i);
@@ -647,8 +641,8 @@ SoundData SkillStealth() {
 }
 
 // The jump's flash: an electric zap sweeping up.
-SoundData SkillJump() {
-  SoundData s = Mono(0.5f);
+SoundData SkillJump(float seconds) {
+  SoundData s = Mono(seconds);
   Oscillator zap(Wave::Square), tone(Wave::Sine);
   Noise noise(205);
   Biquad soft(FilterType::LowPass, 3500.0f, 0.7f), fizz(FilterType::HighPass, 4000.0f, 0.7f);
@@ -663,8 +657,8 @@ SoundData SkillJump() {
 }
 
 // Armour plates bolting on: three clanks, each a little higher.
-SoundData SkillArmor() {
-  SoundData s = Mono(0.8f);
+SoundData SkillArmor(float seconds) {
+  SoundData s = Mono(seconds);
   Noise noise(206);
   Biquad snap(FilterType::HighPass, 1800.0f, 0.7f);
   for (int k = 0; k < 3; ++k) {
@@ -681,8 +675,8 @@ SoundData SkillArmor() {
 }
 
 // The cold snap over the enemy side: a sweep of icy air down through a high chime.
-SoundData SkillFreeze() {
-  SoundData s = Mono(1.5f);
+SoundData SkillFreeze(float seconds) {
+  SoundData s = Mono(seconds);
   Noise noise(207);
   Biquad ice(FilterType::BandPass, 6000.0f, 1.5f), wind(FilterType::BandPass, 900.0f, 0.8f);
   Oscillator chime(Wave::Sine), chime2(Wave::Sine);
@@ -700,49 +694,54 @@ SoundData SkillFreeze() {
 
 // ---- The table
 
+// A sound is made by a builder to a length of `seconds`, or rendered from a song written in
+// code (`score`) or read from a file of the music folder (`song`). The length is known
+// without making the sound, so a clip can be described long before (or without) its samples.
 struct Entry {
   SoundBank::SoundInfo info;
-  SoundData (*build)();
-  const char* song = nullptr;  // a loop read from this file of the music folder instead
+  float seconds;
+  SoundData (*build)(float seconds);
+  Song (*score)() = nullptr;
+  const char* song = nullptr;
 };
 
 const Entry kSounds[] = {
-    {{"ui/highlight", 0.03f, 0.1f, 1, false}, UiHighlight},
-    {{"ui/click", 0.04f, 0.12f, 1, false}, UiClick},
-    {{"ui/disabled", 0.1f, 0.3f, 1, false}, UiDisabled},
-    {{"ui/error", 0.2f, 0.45f, 1, false}, UiError},
-    {{"hud/beep", 0.15f, 0.4f, 1, false}, HudBeep},
-    {{"hud/go", 0.4f, 1.0f, 1, false}, HudGo},
-    {{"weapon/gun", 0.08f, 0.2f, 1, false}, WeaponGun},
-    {{"weapon/missile_launch", 0.8f, 1.6f, 1, false}, WeaponMissileLaunch},
-    {{"weapon/missile_whoosh", 1.0f, 3.0f, 1, true}, WeaponMissileWhoosh},
-    {{"weapon/cluster_release", 0.4f, 0.9f, 1, false}, WeaponClusterRelease},
-    {{"weapon/reload", 0.5f, 1.2f, 1, false}, WeaponReload},
-    {{"weapon/reloaded", 0.2f, 0.6f, 1, false}, WeaponReloaded},
-    {{"weapon/lock_tone", 0.1f, 0.3f, 1, false}, WeaponLockTone},
-    {{"weapon/locked", 0.3f, 0.8f, 1, false}, WeaponLocked},
-    {{"hud/warning", 0.1f, 0.4f, 1, false}, HudWarning},
-    {{"fx/hit", 0.15f, 0.4f, 1, false}, FxHit},
-    {{"fx/explosion_near", 1.5f, 3.0f, 1, false}, FxExplosionNear},
-    {{"fx/explosion_far", 2.5f, 4.5f, 1, false}, FxExplosionFar},
-    {{"fx/pickup", 0.3f, 0.8f, 1, false}, FxPickup},
-    {{"skill/afterburner", 1.0f, 2.0f, 1, true}, SkillAfterburner},
-    {{"skill/ram", 0.6f, 1.2f, 1, false}, SkillRam},
-    {{"skill/ram_impact", 0.4f, 1.0f, 1, false}, SkillRamImpact},
-    {{"skill/stealth", 0.8f, 1.5f, 1, false}, SkillStealth},
-    {{"skill/jump", 0.3f, 0.8f, 1, false}, SkillJump},
-    {{"skill/armor", 0.5f, 1.0f, 1, false}, SkillArmor},
-    {{"skill/freeze", 1.0f, 2.0f, 1, false}, SkillFreeze},
-    {{"engine/prop", 1.0f, 3.0f, 1, true}, EnginePropeller},
-    {{"engine/jet", 1.0f, 3.0f, 1, true}, EngineJet},
-    {{"intro/swell", 2.0f, 3.0f, 2, false}, IntroSwell},
-    {{"music/victory", 3.0f, 5.0f, 2, false}, MusicVictory},
-    {{"music/defeat", 3.0f, 5.0f, 2, false}, MusicDefeat},
-    {{"music/battle_1", 20.0f, 40.0f, 2, true}, nullptr, "battle_1.song"},
-    {{"music/battle_2", 20.0f, 40.0f, 2, true}, nullptr, "battle_2.song"},
-    {{"music/battle_3", 20.0f, 40.0f, 2, true}, nullptr, "battle_3.song"},
-    {{"music/menu", 20.0f, 45.0f, 2, true}, nullptr, "menu.song"},
-    {{"music/race", 20.0f, 40.0f, 2, true}, nullptr, "race.song"},
+    {{"ui/highlight", 0.03f, 0.1f, 1, false}, 0.06f, UiHighlight},
+    {{"ui/click", 0.04f, 0.12f, 1, false}, 0.08f, UiClick},
+    {{"ui/disabled", 0.1f, 0.3f, 1, false}, 0.2f, UiDisabled},
+    {{"ui/error", 0.2f, 0.45f, 1, false}, 0.32f, UiError},
+    {{"hud/beep", 0.15f, 0.4f, 1, false}, 0.25f, HudBeep},
+    {{"hud/go", 0.4f, 1.0f, 1, false}, 0.75f, HudGo},
+    {{"weapon/gun", 0.08f, 0.2f, 1, false}, 0.13f, WeaponGun},
+    {{"weapon/missile_launch", 0.8f, 1.6f, 1, false}, 1.3f, WeaponMissileLaunch},
+    {{"weapon/missile_whoosh", 1.0f, 3.0f, 1, true}, 1.5f, WeaponMissileWhoosh},
+    {{"weapon/cluster_release", 0.4f, 0.9f, 1, false}, 0.7f, WeaponClusterRelease},
+    {{"weapon/reload", 0.5f, 1.2f, 1, false}, 0.85f, WeaponReload},
+    {{"weapon/reloaded", 0.2f, 0.6f, 1, false}, 0.45f, WeaponReloaded},
+    {{"weapon/lock_tone", 0.1f, 0.3f, 1, false}, 0.16f, WeaponLockTone},
+    {{"weapon/locked", 0.3f, 0.8f, 1, false}, 0.5f, WeaponLocked},
+    {{"hud/warning", 0.1f, 0.4f, 1, false}, 0.2f, HudWarning},
+    {{"fx/hit", 0.15f, 0.4f, 1, false}, 0.28f, FxHit},
+    {{"fx/explosion_near", 1.5f, 3.0f, 1, false}, 2.6f, FxExplosionNear},
+    {{"fx/explosion_far", 2.5f, 4.5f, 1, false}, 3.6f, FxExplosionFar},
+    {{"fx/pickup", 0.3f, 0.8f, 1, false}, 0.6f, FxPickup},
+    {{"skill/afterburner", 1.0f, 2.0f, 1, true}, 1.5f, SkillAfterburner},
+    {{"skill/ram", 0.6f, 1.2f, 1, false}, 0.9f, SkillRam},
+    {{"skill/ram_impact", 0.4f, 1.0f, 1, false}, 0.7f, SkillRamImpact},
+    {{"skill/stealth", 0.8f, 1.5f, 1, false}, 1.2f, SkillStealth},
+    {{"skill/jump", 0.3f, 0.8f, 1, false}, 0.5f, SkillJump},
+    {{"skill/armor", 0.5f, 1.0f, 1, false}, 0.8f, SkillArmor},
+    {{"skill/freeze", 1.0f, 2.0f, 1, false}, 1.5f, SkillFreeze},
+    {{"engine/prop", 1.0f, 3.0f, 1, true}, kEngineLoop, EnginePropeller},
+    {{"engine/jet", 1.0f, 3.0f, 1, true}, kEngineLoop, EngineJet},
+    {{"intro/swell", 2.0f, 3.0f, 2, false}, 2.6f, IntroSwell},
+    {{"music/victory", 3.0f, 5.0f, 2, false}, 0, nullptr, MusicVictory},
+    {{"music/defeat", 3.0f, 5.0f, 2, false}, 0, nullptr, MusicDefeat},
+    {{"music/battle_1", 20.0f, 40.0f, 2, true}, 0, nullptr, nullptr, "battle_1.song"},
+    {{"music/battle_2", 20.0f, 40.0f, 2, true}, 0, nullptr, nullptr, "battle_2.song"},
+    {{"music/battle_3", 20.0f, 40.0f, 2, true}, 0, nullptr, nullptr, "battle_3.song"},
+    {{"music/menu", 20.0f, 45.0f, 2, true}, 0, nullptr, nullptr, "menu.song"},
+    {{"music/race", 20.0f, 40.0f, 2, true}, 0, nullptr, nullptr, "race.song"},
 };
 
 const Entry* FindEntry(std::string_view name) {
@@ -767,6 +766,20 @@ const SoundInfo* Find(std::string_view name) {
 SoundData Build(std::string_view name, const std::string& musicFolder) {
   const Entry* e = FindEntry(name);
   if (!e) return SoundData{};
-  return e->song ? SongMusic(musicFolder + "/" + e->song) : e->build();
+  if (e->build) return e->build(e->seconds);
+  Song song;
+  if (e->score) song = e->score();
+  else if (!LoadMusic(musicFolder + "/" + e->song, song)) return SoundData{};
+  return Render(song);
+}
+
+SoundShape Shape(std::string_view name, const std::string& musicFolder) {
+  const Entry* e = FindEntry(name);
+  if (!e) return SoundShape{};
+  if (e->build) return SoundShape{FramesFor(e->seconds), e->info.channels, kRate};
+  Song song;
+  if (e->score) song = e->score();
+  else if (!LoadMusic(musicFolder + "/" + e->song, song)) return SoundShape{};
+  return SoundShape{RenderedFrames(song), 2, kRate};
 }
 }  // namespace SoundBank

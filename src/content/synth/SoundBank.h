@@ -24,4 +24,13 @@ const SoundInfo* Find(std::string_view name);  // none for an unknown name
 // No frames for an unknown name: a missing sound. The music loops are read from song files in
 // `musicFolder`.
 SoundData Build(std::string_view name, const std::string& musicFolder);
+
+// What Build would make, found without making it (a song file is read, not rendered): no
+// frames where Build would make none.
+struct SoundShape {
+  size_t frames = 0;
+  int channels = 1;
+  int sampleRate = 44100;
+};
+SoundShape Shape(std::string_view name, const std::string& musicFolder);
 }  // namespace SoundBank

@@ -431,10 +431,14 @@ void ChordPattern(Track& track, const std::vector<Chord>& progression, double ch
 
 // ---- Rendering
 
-SoundData Render(const Song& song) {
+size_t RenderedFrames(const Song& song) {
   const double secondsPerBeat = 60.0 / song.bpm;
   const size_t loopFrames = FramesFor(static_cast<float>(song.Beats() * secondsPerBeat));
-  const size_t frames = song.loop ? loopFrames : loopFrames + FramesFor(song.tail);
+  return song.loop ? loopFrames : loopFrames + FramesFor(song.tail);
+}
+
+SoundData Render(const Song& song) {
+  const size_t frames = RenderedFrames(song);
   if (frames == 0) return SoundData{};
 
   // Each slice of the song's time is rendered on its own thread; the slices are then summed

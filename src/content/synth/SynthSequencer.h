@@ -81,4 +81,6 @@ void ChordPattern(Track& track, const std::vector<Chord>& progression, double ch
 // notes are rendered on four threads, joined before it returns; the result is the same
 // sample for sample on any machine.
 SoundData Render(const Song& song);
+// The frames Render makes of the song, found without rendering it.
+size_t RenderedFrames(const Song& song);
 }  // namespace Synth

@@ -130,13 +130,22 @@ void AddLauncherSounds(WeaponLauncher& launcher, AudioMixerGroup* group, bool pl
 }
 }  // namespace
 
+// Each sound is described on first look-up and synthesised only when its samples are first
+// read: a run without a sound device synthesises nothing.
 void RegisterSounds() {
   for (std::string_view id : SoundBank::Names()) {
     std::string name(id);
     AssetRegistry<AudioClip>::RegisterFactory(name, [name]() -> std::shared_ptr<AudioClip> {
-      SoundData sound = SoundBank::Build(name, AssetFolder::File("music"));
-      if (sound.samples.empty()) return nullptr;
-      auto clip = AudioClip::Create(name, std::move(sound.samples), sound.channels, sound.sampleRate);
+      std::string music = AssetFolder::File("music");
+      const SoundBank::SoundShape shape = SoundBank::Shape(name, music);
+      if (shape.frames == 0) return nullptr;
+      auto clip = AudioClip::CreateDeferred(
+          name, AudioClip::Encoding::Float32, shape.channels, shape.sampleRate, static_cast<int>(shape.frames),
+          [name, music = std::move(music)]() -> std::shared_ptr<AudioClip> {
+            SoundData sound = SoundBank::Build(name, music);
+            if (sound.samples.empty()) return nullptr;
+            return AudioClip::Create(name, std::move(sound.samples), sound.channels, sound.sampleRate);
+          });
       Place(*clip);
       if (name == kExplosionNear) LinkExplosionVersions(clip);
       return clip;

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/audio/AudioWav.h"
+#include "platform/core/Debug.h"
 
 namespace {
 // Larger files are not sounds this game ships; refusing them keeps a bad path from eating memory.
@@ -67,7 +68,51 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, std::stri
   return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::CreateDeferred(std::string name, Encoding encoding, int channels, int frequency,
+                                                     int frames, SampleMaker make) {
+  const bool ok = (channels == 1 || channels == 2) && frequency > 0 && frames > 0 && make;
+  assert(ok && "AudioClip::CreateDeferred needs 1 or 2 channels, a positive rate, a frame and a maker");
+  if (!ok) return nullptr;
+  std::shared_ptr<AudioClip> clip(new AudioClip());
+  clip->name = std::move(name);
+  clip->encoding_ = encoding;
+  clip->channels_ = channels;
+  clip->frequency_ = frequency;
+  clip->frames_ = frames;
+  clip->maker_ = std::move(make);
+  return clip;
+}
+
+void AudioClip::WrapSampleMaker(const std::function<SampleMaker(SampleMaker)>& wrap) {
+  if (maker_) maker_ = wrap(std::move(maker_));
+}
+
+void AudioClip::RunMaker() const {
+  // Taken out first: the maker may read this clip's shape, and must not run twice.
+  SampleMaker make = std::move(maker_);
+  maker_ = nullptr;
+  std::shared_ptr<AudioClip> made = make();
+  const size_t count = static_cast<size_t>(frames_) * static_cast<size_t>(channels_);
+  if (made && made->encoding_ == encoding_ && made->channels_ == channels_ && made->frequency_ == frequency_ &&
+      made->frames_ == frames_) {
+    made->MakeSamples();
+    // Moved when this clip holds the only reference, else copied.
+    if (made.use_count() == 1) {
+      pcm16_ = std::move(made->pcm16_);
+      float32_ = std::move(made->float32_);
+    } else {
+      pcm16_ = made->pcm16_;
+      float32_ = made->float32_;
+    }
+    return;
+  }
+  Debug::LogError("audio: the sound '" + name + "' was not made as described; it stays silent");
+  if (encoding_ == Encoding::Pcm16) pcm16_.assign(count, 0);
+  else float32_.assign(count, 0.0f);
+}
+
 float AudioClip::Sample(int frame, int channel) const {
+  MakeSamples();
   const size_t i = static_cast<size_t>(frame) * static_cast<size_t>(channels_) + static_cast<size_t>(channel);
   return encoding_ == Encoding::Pcm16 ? static_cast<float>(pcm16_[i]) / 32768.0f : float32_[i];
 }

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioNullBackend.h"
+#include "platform/audio/AudioSilentBackend.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/openal/AlsaLog.h"
 #include "platform/audio/openal/AudioOpenAlBackend.h"
@@ -41,19 +43,36 @@ struct AudioSystem::Voice {
   AudioVoiceParams params;
 };
 
+struct AudioSystem::PendingDevice {
+  int voices = kDefaultVoices;
+  std::future<std::unique_ptr<AudioOpenAlBackend>> device;
+};
+
+std::shared_ptr<AudioSystem::PendingDevice> AudioSystem::BeginOpeningDevice(int voices) {
+  auto pending = std::make_shared<PendingDevice>();
+  pending->voices = voices;
+  pending->device = std::async(std::launch::async, [voices] { return AudioOpenAlBackend::OpenDevice(nullptr, voices); });
+  return pending;
+}
+
 std::unique_ptr<AudioSystem> AudioSystem::CreateOpenAl(const char* deviceName, int voices) {
-  if (auto device = AudioOpenAlBackend::OpenDevice(deviceName, voices))
-    return std::make_unique<AudioSystem>(std::move(device), voices);
+  auto pending = std::make_shared<PendingDevice>();
+  pending->voices = voices;
+  pending->device = std::async(std::launch::deferred, [deviceName, voices] { return AudioOpenAlBackend::OpenDevice(deviceName, voices); });
+  return CreateOpenAl(pending);
+}
+
+std::unique_ptr<AudioSystem> AudioSystem::CreateOpenAl(const std::shared_ptr<PendingDevice>& pending) {
+  const int voices = pending->voices;
+  if (auto device = pending->device.get()) return std::make_unique<AudioSystem>(std::move(device), voices);
   const std::string& alsa = AlsaLog::LastMessage();
   Debug::Log("audio: no sound device could be opened" + (alsa.empty() ? std::string() : " (" + alsa + ")") +
              "; the game runs silent");
-  if (auto silent = AudioOpenAlBackend::OpenLoopback(kDefaultMixRate, voices, false))
-    return std::make_unique<AudioSystem>(std::move(silent), voices);
-  return CreateNull(voices);
+  return std::make_unique<AudioSystem>(std::make_unique<AudioSilentBackend>(voices), voices);
 }
 
 std::unique_ptr<AudioSystem> AudioSystem::CreateLoopback(int rate, int voices) {
-  auto loopback = AudioOpenAlBackend::OpenLoopback(rate, voices, true);
+  auto loopback = AudioOpenAlBackend::OpenLoopback(rate, voices);
   if (!loopback) return nullptr;
   return std::make_unique<AudioSystem>(std::move(loopback), voices);
 }

@@ -1,7 +1,7 @@
 // The audio service: a fixed set of voices driven from the game's sources, the mixer every
 // sound runs through, and a backend that makes them heard (OpenAL), renders them in-process
-// (OpenAL loopback, for recording the mix) or records what played (null, headless runs and
-// tests). Voices keep their own clock in engine time, so a clip ends after its length of
+// (OpenAL loopback, for recording the mix), records what played (null, headless runs and
+// tests) or stands in silently for a device that could not be opened. Voices keep their own clock in engine time, so a clip ends after its length of
 // game time whatever the backend. Once per frame, after LateUpdate, voices follow their
 // sources and the listener, the frame's mix is rendered, and the clocks advance.
 #pragma once
@@ -26,10 +26,15 @@ class AudioSystem : public EngineSystem {
   static constexpr int kDefaultVoices = 64;
   static constexpr int kDefaultMixRate = 48000;
 
-  // The default sound device; on a machine without one, a silent OpenAL device (one
-  // information line in the log), so the game runs on without sound.
+  // The default sound device; on a machine without one, a silent stand-in (one information
+  // line in the log), so the game runs on without sound and makes none.
   // `deviceName` null asks for the default device.
   static std::unique_ptr<AudioSystem> CreateOpenAl(const char* deviceName = nullptr, int voices = kDefaultVoices);
+  // Opening a device takes a while (libraries load, the sound server is asked), so it can be
+  // begun on a worker thread early and taken by CreateOpenAl when the game needs it.
+  struct PendingDevice;
+  static std::shared_ptr<PendingDevice> BeginOpeningDevice(int voices = kDefaultVoices);
+  static std::unique_ptr<AudioSystem> CreateOpenAl(const std::shared_ptr<PendingDevice>& pending);
   // Mixes in-process at `rate` Hz stereo, a frame's worth each frame (lastMix), which can be
   // recorded to a WAV file. Nothing when OpenAL offers no loopback device.
   static std::unique_ptr<AudioSystem> CreateLoopback(int rate = kDefaultMixRate, int voices = kDefaultVoices);

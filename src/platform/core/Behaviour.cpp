@@ -11,6 +11,12 @@ void Behaviour::SetEnabled(bool enabled) {
   if (gameObject_) World::Current().Refresh(this, false);
 }
 
+void Behaviour::SetUpdateIdle(bool idle) {
+  if (updateIdle_ == idle) return;
+  updateIdle_ = idle;
+  if (gameObject_) World::Current().UpdateReadinessChanged(this);
+}
+
 CoroutineId Behaviour::StartCoroutine(Routine routine) {
   if (!gameObject_ || !gameObject_->activeInHierarchy() || !lifeline()->alive) return 0;
   return World::Current().scheduler().Start(this, std::move(routine), Time::timeAsDouble, Time::frameCount);

@@ -72,7 +72,7 @@ class Behaviour : public Object {
   explicit Behaviour(ComponentFamily family) : family_(family) {}
   // A component with nothing to do each frame (an idle effect) sets this and the engine skips
   // its Update until it clears it again; it must clear it itself whenever work comes back.
-  void SetUpdateIdle(bool idle) { updateIdle_ = idle; }
+  void SetUpdateIdle(bool idle);
 
  private:
   friend class World;
@@ -88,4 +88,5 @@ class Behaviour : public Object {
   bool startQueued_ = false;  // waiting in the world's pending-Start list
   bool held_ = false;         // created under an activation hold, not yet released
   bool updateIdle_ = false;   // skipped by the Update walk, see SetUpdateIdle
+  size_t updateSlot_ = 0;     // its place in the world's Update list, when it overrides Update
 };

@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 
 #include "platform/core/Behaviour.h"
@@ -21,6 +22,7 @@ World::World() : previous_(g_current) {
   g_current = this;
   behaviours_.reserve(4096);
   for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_, &guiDrawers_}) list->reserve(1024);
+  updateReady_.reserve(1024 / 64);
   pendingStart_.reserve(1024);
   destroyQueue_.reserve(256);
   scratch_.reserve(1024);
@@ -64,7 +66,11 @@ void World::OnComponentAdded(Behaviour* b) {
   b->serial_ = nextSerial_++;
   behaviours_.push_back(b);
   if (b->hooks_ & kHookFixedUpdate) fixedUpdaters_.push_back(b);
-  if (b->hooks_ & kHookUpdate) updaters_.push_back(b);
+  if (b->hooks_ & kHookUpdate) {
+    b->updateSlot_ = updaters_.size();
+    updaters_.push_back(b);
+    if (updateReady_.size() * 64 < updaters_.size()) updateReady_.push_back(0);
+  }
   if (b->hooks_ & kHookLateUpdate) lateUpdaters_.push_back(b);
   if (b->hooks_ & kHookOnGUI) guiDrawers_.push_back(b);
   if (hold_ > 0) {
@@ -86,6 +92,7 @@ void World::Refresh(Behaviour* b, bool objectDeactivated) {
   bool want = objectLive() && b->enabled_ && b->awoken_ && !b->IsDestroyed();
   if (want && !b->onEnabled_) {
     b->onEnabled_ = true;
+    UpdateReadinessChanged(b);
     if (!b->started_) startWaiting_ = true;
     b->OnEnable();
     if (!b->started_ && !b->startQueued_) {
@@ -94,6 +101,7 @@ void World::Refresh(Behaviour* b, bool objectDeactivated) {
     }
   } else if (!want && b->onEnabled_) {
     b->onEnabled_ = false;
+    UpdateReadinessChanged(b);
     b->OnDisable();
   }
   if (objectDeactivated || !objectLive()) scheduler_.StopAll(b);
@@ -154,6 +162,7 @@ void World::FlushDestroys() {
       scheduler_.StopAll(b);
       if (b->onEnabled_) {
         b->onEnabled_ = false;
+        UpdateReadinessChanged(b);
         b->OnDisable();
       }
     }
@@ -183,6 +192,7 @@ void World::Compact() {
   auto gone = [](Behaviour* b) { return Gone(b); };
   for (auto* list : {&behaviours_, &fixedUpdaters_, &updaters_, &lateUpdaters_, &guiDrawers_})
     list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
+  RebuildUpdateReady();
   pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), gone), pendingStart_.end());
   heldComponents_.erase(std::remove_if(heldComponents_.begin(), heldComponents_.end(), gone),
                         heldComponents_.end());
@@ -217,6 +227,7 @@ void World::DestroyEverything() {
 void World::EnsureStarted(Behaviour* b) {
   if (!b->started_ && b->onEnabled_) {
     b->started_ = true;
+    UpdateReadinessChanged(b);
     b->Start();
   }
 }
@@ -266,11 +277,35 @@ void World::RunPendingStarts() {
                       pendingStart_.end());
 }
 
+void World::UpdateReadinessChanged(Behaviour* b) {
+  const size_t i = b->updateSlot_;
+  if (!(b->hooks_ & kHookUpdate) || i >= updaters_.size() || updaters_[i] != b) return;
+  const uint64_t bit = uint64_t{1} << (i % 64);
+  if (b->onEnabled_ && b->started_ && !b->updateIdle_) updateReady_[i / 64] |= bit;
+  else updateReady_[i / 64] &= ~bit;
+}
+
+void World::RebuildUpdateReady() {
+  updateReady_.assign((updaters_.size() + 63) / 64, 0);
+  for (size_t i = 0; i < updaters_.size(); ++i) {
+    updaters_[i]->updateSlot_ = i;
+    UpdateReadinessChanged(updaters_[i]);
+  }
+}
+
 void World::RunUpdate() {
   const size_t n = updaters_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = updaters_[i];
-    if (b->onEnabled_ && b->started_ && !b->updateIdle_) b->Update();
+  const size_t words = (n + 63) / 64;
+  for (size_t k = 0; k < words; ++k) {
+    // The word is read again after every call: an Update may make a later one ready or not.
+    uint64_t ahead = ~uint64_t{0};
+    while (const uint64_t ready = updateReady_[k] & ahead) {
+      const int bit = std::countr_zero(ready);
+      ahead = bit == 63 ? 0 : ~uint64_t{0} << (bit + 1);
+      const size_t i = k * 64 + static_cast<size_t>(bit);
+      if (i >= n) break;  // added during this walk: waits for the next
+      updaters_[i]->Update();
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // One world is current at a time (the engine's); objects are created into it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -61,11 +62,14 @@ class World {
   void OnComponentAdded(Behaviour* b);
   void Refresh(Behaviour* b, bool objectDeactivated);
   void MakePrototype(GameObject* root);
+  // Its enabled, started or idle state changed: the Update walk takes it up or passes it by.
+  void UpdateReadinessChanged(Behaviour* b);
 
  private:
   void EnsureStarted(Behaviour* b);
   void FixedUpdateWithStarts(size_t from, size_t end);
   void Compact();
+  void RebuildUpdateReady();
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Behaviour*> behaviours_;
@@ -74,6 +78,9 @@ class World {
   std::vector<Behaviour*> updaters_;
   std::vector<Behaviour*> lateUpdaters_;
   std::vector<Behaviour*> guiDrawers_;
+  // Bit i is set while updaters_[i] is enabled, started and not idle. Most overriders in a
+  // battle are parked or idle, and the Update walk passes them by 64 at a time.
+  std::vector<uint64_t> updateReady_;
   std::vector<Behaviour*> pendingStart_;
   std::vector<GameObject*> heldObjects_;
   std::vector<Behaviour*> heldComponents_;

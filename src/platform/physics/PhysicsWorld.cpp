@@ -9,6 +9,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/physics/BulletBlockPool.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -46,10 +47,9 @@ uint64_t VersionBelow(const Transform& t, const Transform& top) { return t.versi
 bool Receives(const Behaviour* b) { return b->isActiveAndEnabled() && !b->IsDestroyed(); }
 
 // Bullet's heap use goes through operator new like the rest of the engine's, so allocation
-// counts (the benchmarks') include the physics. Set before main, ahead of any Bullet object.
-void* BulletAllocate(size_t size) { return ::operator new(size); }
-void BulletFree(void* block) { ::operator delete(block); }
-const bool kBulletAllocatorSet = (btAlignedAllocSetCustom(BulletAllocate, BulletFree), true);
+// counts (the benchmarks') include the physics; small blocks are pooled. Set before main,
+// ahead of any Bullet object.
+const bool kBulletAllocatorSet = (btAlignedAllocSetCustom(BulletBlockPool::Allocate, BulletBlockPool::Free), true);
 
 bool Lists(btCollisionObject* obj, const btCollisionObject* other) {
   for (int i = 0; i < obj->getNumObjectsWithoutCollision(); ++i)
@@ -132,6 +132,10 @@ PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Impl>()), previous_(g_physic
   bt_->world.setGravity(ToBt(kDefaultGravity));
   // Bounds of sleeping objects stay put; whatever game code moves is updated where it is moved.
   bt_->world.setForceUpdateAllAabbs(false);
+  // Each time something comes to rest it moves into the broadphase's tree of still objects,
+  // and Bullet would then re-balance a percentage of that whole tree (thousands of parked
+  // copies) every step; one node a step keeps a tree that hardly changes in shape.
+  bt_->broadphase.m_fupdates = 0;
   bt_->probe.setCollisionShape(&bt_->probeShape);
   colliders_.reserve(kReservedColliders);
   bt_->candidates.reserve(kReservedColliders);

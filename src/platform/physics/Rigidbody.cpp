@@ -23,6 +23,10 @@ Rigidbody::Rigidbody() {
   body_ = std::make_unique<btRigidBody>(info);
   body_->setUserPointer(this);
   body_->setUserIndex(kPhysicsBody);
+  // Colliders attach and detach at deaths and respawns: room for a few keeps that from
+  // allocating in a match.
+  attached_.reserve(4);
+  parts_.reserve(4);
   ApplyMass();
   ApplyDamping();
   ApplyGravity();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,12 +18,20 @@ class Texture {
   static std::shared_ptr<Texture> Solid(const Color& c);  // 1x1
   // Reads a PNG file; nothing (and a logged error) when it cannot be read.
   static std::shared_ptr<Texture> LoadPNG(const std::string& path);
+  // A picture whose pixels `load` gives when they are first read (a file in a cache), so that
+  // pictures nothing draws are never read. Pixels of another size are cut or padded white.
+  using PixelLoader = std::function<std::vector<uint8_t>()>;
+  static std::shared_ptr<Texture> CreateDeferred(int width, int height, bool mipmaps, PixelLoader load);
+  bool pixelsLoaded() const { return !loader_; }
   ~Texture();
 
   int width() const { return width_; }
   int height() const { return height_; }
   bool mipmaps() const { return mipmaps_; }
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  const std::vector<uint8_t>& pixels() const {
+    if (loader_) Load();
+    return pixels_;
+  }
   Color GetPixel(int x, int y) const;
   // Writes the picture as a PNG; false (and a logged error) when the file cannot be written.
   bool SavePNG(const std::string& path) const;
@@ -38,7 +47,11 @@ class Texture {
 
  private:
   Texture(int w, int h, std::vector<uint8_t> rgba, bool mipmaps);
+  Texture(int w, int h, bool mipmaps, PixelLoader load);
+  void Load() const;
   int width_, height_;
   bool mipmaps_;
-  std::vector<uint8_t> pixels_;
+  // Loaded on first read, which may come through a const texture.
+  mutable std::vector<uint8_t> pixels_;
+  mutable PixelLoader loader_;
 };

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -90,9 +91,23 @@ class Reader {
     std::ifstream in(file, std::ios::binary);
     if (!in) return;
     bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    fileSize_ = bytes_.size();
     ok_ = true;
   }
+  // Only the first `limit` bytes, for a look at the header; fileSize() is still the whole file's.
+  Reader(const std::string& file, size_t limit) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) return;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return;
+    fileSize_ = static_cast<size_t>(size);
+    bytes_.resize(std::min(fileSize_, limit));
+    in.seekg(0);
+    ok_ = static_cast<bool>(in.read(bytes_.data(), static_cast<std::streamsize>(bytes_.size())));
+  }
   bool ok() const { return ok_; }
+  size_t position() const { return at_; }
+  size_t fileSize() const { return fileSize_; }
   template <class V>
   bool Get(V& v) {
     if (!ok_ || bytes_.size() - at_ < sizeof v) return ok_ = false;
@@ -121,6 +136,7 @@ class Reader {
  private:
   std::vector<char> bytes_;
   size_t at_ = 0;
+  size_t fileSize_ = 0;
   bool ok_ = false;
 };
 
@@ -139,22 +155,35 @@ void WriteHeader(Writer& w, std::string_view id) {
 }
 
 constexpr int kMaxSide = 16384;
+// Enough for any header: a look at a file reads this much of it at most.
+constexpr size_t kHeaderLook = 4096;
 constexpr int kMaxFrames = 48000 * 600;
 
-std::shared_ptr<Texture> LoadTexture(const std::string& file, std::string_view id) {
-  Reader r(file);
-  if (!r.ok() || !ReadHeader(r, id)) return nullptr;
+struct TextureHeader {
   int32_t width = 0, height = 0;
   uint8_t mipmaps = 0;
   std::string name;
-  std::vector<uint8_t> pixels;
-  if (!r.Get(width) || !r.Get(height) || !r.Get(mipmaps) || !r.GetText(name) || width <= 0 || height <= 0 ||
-      width > kMaxSide || height > kMaxSide ||
-      !r.GetPayload(pixels, static_cast<size_t>(width) * static_cast<size_t>(height) * 4))
-    return nullptr;
-  auto texture = Texture::Create(width, height, std::move(pixels), mipmaps != 0);
-  texture->name = std::move(name);
-  return texture;
+
+  size_t payloadBytes() const { return static_cast<size_t>(width) * static_cast<size_t>(height) * 4; }
+};
+
+bool ReadTextureHeader(Reader& r, std::string_view id, TextureHeader& h) {
+  return r.ok() && ReadHeader(r, id) && r.Get(h.width) && r.Get(h.height) && r.Get(h.mipmaps) && r.GetText(h.name) &&
+         h.width > 0 && h.height > 0 && h.width <= kMaxSide && h.height <= kMaxSide;
+}
+
+// As PeekClip: the header of a file whose length matches it.
+bool PeekTexture(const std::string& file, std::string_view id, TextureHeader& h) {
+  Reader r(file, kHeaderLook);
+  uint64_t size = 0, sum = 0;
+  return ReadTextureHeader(r, id, h) && r.Get(size) && r.Get(sum) && size == h.payloadBytes() &&
+         r.fileSize() == r.position() + size;
+}
+
+bool LoadPixels(const std::string& file, std::string_view id, std::vector<uint8_t>& pixels) {
+  Reader r(file);
+  TextureHeader h;
+  return ReadTextureHeader(r, id, h) && r.GetPayload(pixels, h.payloadBytes());
 }
 
 void SaveTexture(const std::string& file, std::string_view id, const Texture& t) {
@@ -170,39 +199,70 @@ void SaveTexture(const std::string& file, std::string_view id, const Texture& t)
   w.Save(file);
 }
 
-std::shared_ptr<AudioClip> LoadClip(const std::string& file, std::string_view id) {
-  Reader r(file);
-  if (!r.ok() || !ReadHeader(r, id)) return nullptr;
+struct ClipHeader {
   std::string name;
-  uint8_t encoding = 0;
+  AudioClip::Encoding encoding = AudioClip::Encoding::Float32;
   int32_t channels = 0, frequency = 0, frames = 0;
   float minDistance = 0, maxDistance = 0, farFrom = 0;
-  if (!r.GetText(name) || !r.Get(encoding) || !r.Get(channels) || !r.Get(frequency) || !r.Get(frames) ||
-      !r.Get(minDistance) || !r.Get(maxDistance) || !r.Get(farFrom) || (channels != 1 && channels != 2) ||
-      frequency <= 0 || frames <= 0 || frames > kMaxFrames)
-    return nullptr;
-  const size_t count = static_cast<size_t>(frames) * static_cast<size_t>(channels);
+
+  size_t count() const { return static_cast<size_t>(frames) * static_cast<size_t>(channels); }
+  size_t payloadBytes() const {
+    return count() * (encoding == AudioClip::Encoding::Pcm16 ? sizeof(int16_t) : sizeof(float));
+  }
+};
+
+// Everything about a stored sound but its samples; false when the file is not this asset's.
+bool ReadClipHeader(Reader& r, std::string_view id, ClipHeader& h) {
+  uint8_t encoding = 0;
+  if (!r.ok() || !ReadHeader(r, id) || !r.GetText(h.name) || !r.Get(encoding) || !r.Get(h.channels) ||
+      !r.Get(h.frequency) || !r.Get(h.frames) || !r.Get(h.minDistance) || !r.Get(h.maxDistance) || !r.Get(h.farFrom) ||
+      (h.channels != 1 && h.channels != 2) || h.frequency <= 0 || h.frames <= 0 || h.frames > kMaxFrames ||
+      encoding > static_cast<uint8_t>(AudioClip::Encoding::Float32))
+    return false;
+  h.encoding = static_cast<AudioClip::Encoding>(encoding);
+  return true;
+}
+
+// A header followed by no more and no less than the payload it describes: a file cut short
+// or run on is not used. The checksum is looked at only when the samples are read.
+bool PeekClip(const std::string& file, std::string_view id, ClipHeader& h) {
+  Reader r(file, kHeaderLook);
+  uint64_t size = 0, sum = 0;
+  return ReadClipHeader(r, id, h) && r.Get(size) && r.Get(sum) && size == h.payloadBytes() &&
+         r.fileSize() == r.position() + size;
+}
+
+void Place(AudioClip& clip, const ClipHeader& h) {
+  clip.pointMinDistance = h.minDistance;
+  clip.pointMaxDistance = h.maxDistance;
+  clip.farFrom = h.farFrom;
+}
+
+std::shared_ptr<AudioClip> LoadClip(const std::string& file, std::string_view id) {
+  Reader r(file);
+  ClipHeader h;
+  if (!ReadClipHeader(r, id, h)) return nullptr;
   std::shared_ptr<AudioClip> clip;
-  if (encoding == static_cast<uint8_t>(AudioClip::Encoding::Float32)) {
+  if (h.encoding == AudioClip::Encoding::Float32) {
     std::vector<float> samples;
-    if (r.GetPayload(samples, count)) clip = AudioClip::Create(name, std::move(samples), channels, frequency);
+    if (r.GetPayload(samples, h.count())) clip = AudioClip::Create(h.name, std::move(samples), h.channels, h.frequency);
   } else {
     std::vector<int16_t> samples;
-    if (r.GetPayload(samples, count)) clip = AudioClip::Create(name, std::move(samples), channels, frequency);
+    if (r.GetPayload(samples, h.count())) clip = AudioClip::Create(h.name, std::move(samples), h.channels, h.frequency);
   }
-  if (!clip) return nullptr;
-  clip->pointMinDistance = minDistance;
-  clip->pointMaxDistance = maxDistance;
-  clip->farFrom = farFrom;
+  if (clip) Place(*clip, h);
   return clip;
 }
 
-void SaveClip(const std::string& file, std::string_view id, const AudioClip& c) {
+// `c` describes the sound; `samples` (c itself, or what was made for a deferred c) holds them.
+void SaveClip(const std::string& file, std::string_view id, const AudioClip& c, const AudioClip& samples) {
   // A clip tied to another (near and far versions) is made with its partner each run.
   if (!c.nearVersion.expired() || !c.farVersion.expired()) return;
   const bool pcm = c.encoding() == AudioClip::Encoding::Pcm16;
   const size_t count = static_cast<size_t>(c.samples()) * static_cast<size_t>(c.channels());
-  if ((pcm ? c.pcm16().size() : c.float32().size()) != count) return;
+  if (samples.encoding() != c.encoding() || samples.channels() != c.channels() ||
+      samples.frequency() != c.frequency() || (pcm ? samples.pcm16().size() : samples.float32().size()) != count)
+    return;
   Writer w;
   WriteHeader(w, id);
   w.PutText(c.name);
@@ -213,8 +273,8 @@ void SaveClip(const std::string& file, std::string_view id, const AudioClip& c) 
   w.Put(c.pointMinDistance);
   w.Put(c.pointMaxDistance);
   w.Put(c.farFrom);
-  if (pcm) w.PutPayload(c.pcm16().data(), count * sizeof(int16_t));
-  else w.PutPayload(c.float32().data(), count * sizeof(float));
+  if (pcm) w.PutPayload(samples.pcm16().data(), count * sizeof(int16_t));
+  else w.PutPayload(samples.float32().data(), count * sizeof(float));
   w.Save(file);
 }
 }  // namespace
@@ -243,7 +303,20 @@ const std::string& AssetCache::BuildStamp() {
 std::shared_ptr<Texture> AssetCache::FindTexture(std::string_view id, const std::function<std::shared_ptr<Texture>()>& make) {
   if (Folder().empty() || BuildStamp().empty()) return make();
   const std::string file = FileFor(id, ".texture");
-  if (auto cached = LoadTexture(file, id)) return cached;
+  // A stored picture is read when first drawn or read: start-up reads no more than the
+  // pictures on its first screen, however many the catalogue holds.
+  if (TextureHeader h; PeekTexture(file, id, h)) {
+    auto texture = Texture::CreateDeferred(h.width, h.height, h.mipmaps != 0, [file, id = std::string(id), make] {
+      if (std::vector<uint8_t> pixels; LoadPixels(file, id, pixels)) return pixels;
+      // Damaged since it was looked at: painted again now, and kept.
+      std::shared_ptr<Texture> again = make();
+      if (!again) return std::vector<uint8_t>();
+      SaveTexture(file, id, *again);
+      return again->pixels();
+    });
+    texture->name = std::move(h.name);
+    return texture;
+  }
   std::shared_ptr<Texture> made = make();
   if (made) SaveTexture(file, id, *made);
   return made;
@@ -252,8 +325,36 @@ std::shared_ptr<Texture> AssetCache::FindTexture(std::string_view id, const std:
 std::shared_ptr<AudioClip> AssetCache::FindClip(std::string_view id, const std::function<std::shared_ptr<AudioClip>()>& make) {
   if (Folder().empty() || BuildStamp().empty()) return make();
   const std::string file = FileFor(id, ".sound");
-  if (auto cached = LoadClip(file, id)) return cached;
+  // A stored sound is read only when something reads its samples: a run without a sound
+  // device reads none.
+  if (ClipHeader h; PeekClip(file, id, h)) {
+    auto clip = AudioClip::CreateDeferred(
+        h.name, h.encoding, h.channels, h.frequency, h.frames,
+        [file, id = std::string(id), make]() -> std::shared_ptr<AudioClip> {
+          if (auto cached = LoadClip(file, id)) return cached;
+          // Damaged since it was looked at: made again now, and kept.
+          std::shared_ptr<AudioClip> again = make();
+          if (again) SaveClip(file, id, *again, *again);
+          return again;
+        });
+    Place(*clip, h);
+    return clip;
+  }
   std::shared_ptr<AudioClip> made = make();
-  if (made) SaveClip(file, id, *made);
+  if (!made) return nullptr;
+  if (made->samplesMade()) {
+    SaveClip(file, id, *made, *made);
+    return made;
+  }
+  // Kept when its samples are made, in the cache folder of that moment. The maker lives
+  // inside the clip, so the pointer holds.
+  AudioClip* described = made.get();
+  made->WrapSampleMaker([id = std::string(id), described](AudioClip::SampleMaker inner) {
+    return AudioClip::SampleMaker([inner = std::move(inner), id, described]() -> std::shared_ptr<AudioClip> {
+      std::shared_ptr<AudioClip> samples = inner();
+      if (samples && !Folder().empty()) SaveClip(FileFor(id, ".sound"), id, *described, *samples);
+      return samples;
+    });
+  });
   return made;
 }

@@ -44,7 +44,7 @@ struct AudioOpenAlBackend::Device {
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
   LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
-  int rate = 0;  // mixing rate when this device mixes on request, else 0
+  int rate = 0;  // mixing rate of a loopback device, else 0
   bool loopback = false;
   bool float32 = false;         // AL_EXT_FLOAT32: float clips upload as they are
   bool directChannels = false;  // AL_SOFT_direct_channels: flat sounds bypass panning
@@ -193,7 +193,7 @@ std::unique_ptr<AudioOpenAlBackend> AudioOpenAlBackend::OpenDevice(const char* d
   return std::unique_ptr<AudioOpenAlBackend>(new AudioOpenAlBackend(std::move(d)));
 }
 
-std::unique_ptr<AudioOpenAlBackend> AudioOpenAlBackend::OpenLoopback(int rate, int voices, bool mixes) {
+std::unique_ptr<AudioOpenAlBackend> AudioOpenAlBackend::OpenLoopback(int rate, int voices) {
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
   auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
   auto supported =
@@ -206,7 +206,7 @@ std::unique_ptr<AudioOpenAlBackend> AudioOpenAlBackend::OpenLoopback(int rate, i
   std::vector<ALint> attributes = ContextAttributes(voices, rate, true);
   d->context = alcCreateContext(d->device, attributes.data());
   d->loopback = true;
-  d->rate = mixes ? rate : 0;
+  d->rate = rate;
   if (!d->Init(voices)) return nullptr;
   return std::unique_ptr<AudioOpenAlBackend>(new AudioOpenAlBackend(std::move(d)));
 }
@@ -216,8 +216,7 @@ AudioOpenAlBackend::AudioOpenAlBackend(std::unique_ptr<Device> device) : al_(std
 AudioOpenAlBackend::~AudioOpenAlBackend() = default;
 
 const char* AudioOpenAlBackend::name() const {
-  if (!al_->loopback) return "OpenAL";
-  return al_->rate ? "OpenAL loopback" : "OpenAL silent";
+  return al_->loopback ? "OpenAL loopback" : "OpenAL";
 }
 
 int AudioOpenAlBackend::voiceCapacity() const { return static_cast<int>(al_->sources.size()); }

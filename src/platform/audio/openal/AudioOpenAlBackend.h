@@ -13,10 +13,9 @@ class AudioOpenAlBackend : public AudioBackend {
  public:
   // The named device (null: the system's default); nothing when it cannot be opened.
   static std::unique_ptr<AudioOpenAlBackend> OpenDevice(const char* deviceName, int voices);
-  // A device that plays to nothing: it mixes `rate` Hz stereo on Render when `mixes`, and
-  // otherwise is the silent stand-in on a machine without sound. Nothing when OpenAL has no
-  // loopback support.
-  static std::unique_ptr<AudioOpenAlBackend> OpenLoopback(int rate, int voices, bool mixes);
+  // A device that plays to nothing and mixes `rate` Hz stereo on Render. Nothing when OpenAL
+  // has no loopback support.
+  static std::unique_ptr<AudioOpenAlBackend> OpenLoopback(int rate, int voices);
   ~AudioOpenAlBackend() override;
 
   const char* name() const override;
