@@ -12,7 +12,6 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "ui/ControlsPage.h"
 #include "ui/GameplayModeDisplay.h"
@@ -229,13 +228,8 @@ void MainMenu::SetBindingDisplay() {
   else if (inputMode == GameplayMode::gamepad) ShowControllerBinding();
 }
 
-// The picture follows the mode both ways: back from the gamepad to the mouse it shows the
-// mouse again, which SetImage alone leaves for the modes it has no picture of.
 void MainMenu::SetDeviceDisplay() {
-  GameplayModeDisplay* display = deviceDisplay.get();
-  if (!display) return;
-  if (Image* image = display->targetImage.get(); image && deviceOtherSprite) image->sprite = deviceOtherSprite;
-  display->SetImage(inputMode);
+  if (GameplayModeDisplay* display = deviceDisplay.get()) display->ShowMode(inputMode);
 }
 
 void MainMenu::ShowControllerBinding() {

@@ -21,7 +21,6 @@ class GraphicsMenu;
 class HangarMenu;
 class ListButton;
 class RewardMenu;
-class Texture;
 class ToggleSpriteButton;
 class UnlockableListButton;
 
@@ -55,10 +54,8 @@ class MainMenu : public UIManager {
   Ref<VR_ButtonDecorator> backToControlsButton;  // from the mouse and keyboard page
   Ref<VR_ButtonDecorator> gamepadButton, gamepadBackButton;  // to and from the gamepad page
   Ref<CanvasGroup> controllerBinding, vrBinding;  // pictures of the gamepad and headset controls
-  // The controls page's picture of the device in use: its own gamepad and headset pictures,
-  // and the one authored on its image (the mouse) in the other modes.
+  // The controls page's picture of the device in use, following every mode change.
   Ref<GameplayModeDisplay> deviceDisplay;
-  std::shared_ptr<Texture> deviceOtherSprite;
   GameplayMode inputMode = GameplayMode::gamepad;
   Ref<ToggleSpriteButton> muteAllButton, muteMusicButton, muteSFXButton, muteAmbientButton;
   Ref<ToggleSpriteButton> gazeEnabledButton;     // shows whether gaze input is on; never clickable

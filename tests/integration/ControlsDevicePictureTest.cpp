@@ -13,7 +13,9 @@
 #include "platform/render/Texture.h"
 #include "platform/ui/Image.h"
 #include "ui/GameplayModeDisplay.h"
+#include "ui/HudUI.h"
 #include "ui/MainMenu.h"
+#include "ui/PauseMenu.h"
 
 namespace {
 class ControlsDevicePictureTest : public session_kit::SessionTest {
@@ -23,23 +25,32 @@ class ControlsDevicePictureTest : public session_kit::SessionTest {
     SessionTest::TearDown();
     GameManager::ResetStatics();
   }
-  void Start(const std::string& events, bool headset) {
+  void Start(const std::string& events, bool headset, std::vector<std::string> where = {"--scene", "MainMenu_VR"}) {
     const std::string input = (dir / "input.json").string();
     std::ofstream(input) << "{\"events\": [" << events << "]}";
-    std::vector<std::string> args = {"--headless", "--scene", "MainMenu_VR", "--seed", "1", "--input", input};
+    std::vector<std::string> args = {"--headless", "--seed", "1", "--input", input};
+    args.insert(args.end(), where.begin(), where.end());
     if (headset) args.insert(args.end(), {"--headset", "sim"});
     StartSession(args);
   }
   void RunTo(double t) {
     while (Time::timeAsDouble + 1e-6 < t) Step();
   }
-  static std::string Picture() {
-    const MainMenu* menu = MainMenu::mm_instance;
-    const GameplayModeDisplay* display = menu ? menu->deviceDisplay.get() : nullptr;
+  static std::string Shown(const GameplayModeDisplay* display) {
     const Image* image = display ? display->targetImage.get() : nullptr;
     return image && image->sprite ? image->sprite->name : "";
   }
+  static std::string Picture() {
+    const MainMenu* menu = MainMenu::mm_instance;
+    return Shown(menu ? menu->deviceDisplay.get() : nullptr);
+  }
+  static std::string PausePicture() {
+    const auto* menu = HudUI::instance ? dynamic_cast<const PauseMenu*>(HudUI::instance->pauseMenu.get()) : nullptr;
+    return Shown(menu ? menu->deviceDisplay.get() : nullptr);
+  }
 };
+
+const char* const kPad = R"({"t":0,"type":"joysticks","names":["Test Pad"]})";
 
 TEST_F(ControlsDevicePictureTest, ThePictureShowsTheDeviceOfTheMode) {
   struct Case {
@@ -51,8 +62,7 @@ TEST_F(ControlsDevicePictureTest, ThePictureShowsTheDeviceOfTheMode) {
   };
   const Case cases[] = {
       {"mouse", "", false, GameplayMode::mouse, "icon/device_mouse"},
-      {"gamepad", R"({"t":0,"type":"joysticks","names":["Test Pad"]})", false, GameplayMode::gamepad,
-       "icon/device_gamepad"},
+      {"gamepad", kPad, false, GameplayMode::gamepad, "icon/device_gamepad"},
       {"headset", "", true, GameplayMode::vr, "icon/device_headset"},
   };
   for (const Case& c : cases) {
@@ -61,6 +71,30 @@ TEST_F(ControlsDevicePictureTest, ThePictureShowsTheDeviceOfTheMode) {
     RunTo(1.0);
     ASSERT_EQ(GameManager::gm_instance->gameplayMode, c.mode);
     EXPECT_EQ(Picture(), c.picture);
+    session.reset();
+    GameManager::ResetStatics();
+  }
+}
+
+// The battle's pause menu has the same picture on its controls page.
+TEST_F(ControlsDevicePictureTest, ThePauseMenuShowsTheDeviceOfTheMode) {
+  struct Case {
+    const char* what;
+    std::string events;
+    bool headset;
+    const char* picture;
+  };
+  const Case cases[] = {
+      {"mouse", "", false, "icon/device_mouse"},
+      {"gamepad", kPad, false, "icon/device_gamepad"},
+      {"headset", "", true, "icon/device_headset"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start(c.events, c.headset, {"--battle", "island", "--allies", "1", "--enemies", "1"});
+    RunTo(4.0);
+    ASSERT_NE(HudUI::instance, nullptr);
+    EXPECT_EQ(PausePicture(), c.picture);
     session.reset();
     GameManager::ResetStatics();
   }

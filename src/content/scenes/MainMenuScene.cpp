@@ -383,7 +383,6 @@ void BuildSettings(MainMenu* menu, GameObject* root, const Sounds& sounds, bool 
   display->vrSprite = AssetRegistry<Texture>::Find("icon/device_headset");
   display->targetImage = deviceImage;
   menu->deviceDisplay = display;
-  menu->deviceOtherSprite = deviceImage->sprite;
   const float bottom = (headset ? -148 : -92) + actions / 2;
   menu->keyboardButton = MenuButton(c, "Keyboard", "Mouse and Keyboard", {0, bottom}, sounds, 320);
   menu->gamepadButton = MenuButton(c, "Gamepad", "Gamepad", {0, bottom - kRowPitch}, sounds, 320);
