@@ -151,7 +151,8 @@ BENCHMARK(BM_RenderBattlePreset)->ArgName("preset")->DenseRange(0, kGraphicsPres
 
 // Where a frame goes, pass by pass (wall and CPU milliseconds of each, waiting for the GPU
 // after each: the frame rate here is below the others'), with the grading pass kept in every frame
-// (argument 1) or folded away when neutral (0), at one sample and at 4x multisampling.
+// (argument 1) or folded away when neutral (0: with 4x multisampling, the samples resolve
+// straight into the window), at one sample and at 4x multisampling.
 void BM_RenderBattlePasses(benchmark::State& state) {
   QualitySettings::msaaSamples = static_cast<int>(state.range(0));
   RenderRun run;
@@ -161,6 +162,6 @@ void BM_RenderBattlePasses(benchmark::State& state) {
                  (run.gradedAlways ? ", graded always" : ""));
   RunRenderBattle(state, run);
 }
-BENCHMARK(BM_RenderBattlePasses)->ArgNames({"msaa", "graded"})->Args({1, 0})->Args({1, 1})->Args({4, 1})
+BENCHMARK(BM_RenderBattlePasses)->ArgNames({"msaa", "graded"})->Args({1, 0})->Args({1, 1})->Args({4, 0})->Args({4, 1})
     ->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "ui/ControlsPage.h"
+#include "ui/GameplayModeDisplay.h"
 #include "ui/HangarMenu.h"
 #include "ui/RewardMenu.h"
 
@@ -86,6 +87,7 @@ void MainMenu::AddListeners() {
   if (gm) SetCurrencyDisplay(gm->coinsCount, gm->medalsCount);
   if (InputManager* im = InputManager::im_instance) im->currentGroup = CG_MainMenu;
   if (gm) inputMode = gm->gameplayMode;
+  SetDeviceDisplay();
   GameManager::OnGameplayModeChanged.Subscribe([this](GameplayMode m) { UpdateGameplayMode(m); }, this);
 
   Bind(AirBattleButton.get(), [this] { SwitchMenus(CG_MainMenu.get(), CG_PickLevel.get(), kForwardSeconds, altitudeArena.get()); });
@@ -215,6 +217,7 @@ void MainMenu::UpdateCurrency() {
 void MainMenu::UpdateGameplayMode(GameplayMode newMode) {
   inputMode = newMode;
   SetBindingDisplay();
+  SetDeviceDisplay();
   SetGazeInteractable();
   SetGazeState();
   SetControlBindingInteractable();
@@ -223,6 +226,10 @@ void MainMenu::UpdateGameplayMode(GameplayMode newMode) {
 void MainMenu::SetBindingDisplay() {
   if (inputMode == GameplayMode::vr) ShowVRBinding();
   else if (inputMode == GameplayMode::gamepad) ShowControllerBinding();
+}
+
+void MainMenu::SetDeviceDisplay() {
+  if (GameplayModeDisplay* display = deviceDisplay.get()) display->ShowMode(inputMode);
 }
 
 void MainMenu::ShowControllerBinding() {

@@ -16,6 +16,7 @@
 class ButtonSoundConfig;
 class ConfirmMenu;
 class ControlsPage;
+class GameplayModeDisplay;
 class GraphicsMenu;
 class HangarMenu;
 class ListButton;
@@ -53,6 +54,8 @@ class MainMenu : public UIManager {
   Ref<VR_ButtonDecorator> backToControlsButton;  // from the mouse and keyboard page
   Ref<VR_ButtonDecorator> gamepadButton, gamepadBackButton;  // to and from the gamepad page
   Ref<CanvasGroup> controllerBinding, vrBinding;  // pictures of the gamepad and headset controls
+  // The controls page's picture of the device in use, following every mode change.
+  Ref<GameplayModeDisplay> deviceDisplay;
   GameplayMode inputMode = GameplayMode::gamepad;
   Ref<ToggleSpriteButton> muteAllButton, muteMusicButton, muteSFXButton, muteAmbientButton;
   Ref<ToggleSpriteButton> gazeEnabledButton;     // shows whether gaze input is on; never clickable
@@ -79,6 +82,7 @@ class MainMenu : public UIManager {
   void UpdateCurrency();
   void UpdateGameplayMode(GameplayMode newMode);
   void SetBindingDisplay();
+  void SetDeviceDisplay();
   void ShowControllerBinding();
   void ShowVRBinding();
   void SetGazeState();

@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "ui/GameplayModeDisplay.h"
 #include "ui/HudUI.h"
 
 namespace {
@@ -95,6 +96,7 @@ void PauseMenu::HideMenus() {
   MenuOff(CG_ControlsSettings.get(), true);
   MenuOff(CG_Results.get(), true);
   SetBindingDisplay();
+  if (GameplayModeDisplay* d = deviceDisplay.get()) d->ShowMode(inputMode);
   SetControlBindingInteractable();
 }
 
@@ -178,6 +180,7 @@ void PauseMenu::ExitMatch() {
 void PauseMenu::UpdateGameplayMode(GameplayMode newMode) {
   inputMode = newMode;
   SetBindingDisplay();
+  if (GameplayModeDisplay* d = deviceDisplay.get()) d->ShowMode(inputMode);
   SetGazeInteractable();
   SetGazeState();
   SetControlBindingInteractable();

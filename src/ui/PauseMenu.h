@@ -14,6 +14,7 @@
 
 class AudioClip;
 class Canvas;
+class GameplayModeDisplay;
 class ToggleSpriteButton;
 
 class PauseMenu : public UIManager, public MatchPauser, public ResultsPage {
@@ -30,6 +31,7 @@ class PauseMenu : public UIManager, public MatchPauser, public ResultsPage {
   Ref<ToggleSpriteButton> controlBindingButton;  // gamepad / headset controls
   Ref<CanvasGroup> controllerBinding, vrBinding;  // pictures of the two control layouts
   Ref<CanvasGroup> keyboardBinding;  // optional: the mouse and keyboard layout
+  Ref<GameplayModeDisplay> deviceDisplay;  // optional: the device in use, by the controls title
   GameplayMode inputMode = GameplayMode::gamepad;
   Transform* myTrans = nullptr;
   Ref<GameObject> cachedParent;  // the HUD it rides on, at set-up

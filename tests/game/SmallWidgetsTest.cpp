@@ -382,4 +382,41 @@ TEST_F(SmallWidgetsTest, TheModePictureShowsGamepadOrHeadsetAndKeepsItsPictureOt
     EXPECT_EQ(d->targetImage->sprite, gamepad);
   }
 }
+
+// ShowMode follows both ways, back to the authored picture too, also when a menu calls it
+// before the display has woken (a page not yet shown wakes its children late).
+TEST_F(SmallWidgetsTest, ShowModeFollowsTheModeBackToTheAuthoredPicture) {
+  auto picture = [] { return Texture::Create(1, 1, {255, 255, 255, 255}); };
+  auto authored = picture(), gamepad = picture(), vr = picture();
+  Manager(false, GameplayMode::gamepad);
+  GameplayModeDisplay* d = nullptr;
+  GameObject* page = nullptr;
+  Built([&] {
+    page = GameObject::Create("Page");
+    page->SetActive(false);
+    GameObject* go = GameObject::Create("Device Picture", &page->transform());
+    auto* image = go->AddComponent<Image>();
+    image->sprite = authored;
+    d = go->AddComponent<GameplayModeDisplay>();
+    d->targetImage = image;
+    d->gamepadSprite = gamepad;
+    d->vrSprite = vr;
+  });
+  d->ShowMode(GameplayMode::gamepad);
+  EXPECT_EQ(d->targetImage->sprite, gamepad);
+  page->SetActive(true);  // wakes with the game manager still in gamepad mode
+  Frames(1);
+  EXPECT_EQ(d->targetImage->sprite, gamepad);
+  struct Step {
+    GameplayMode mode;
+    const std::shared_ptr<Texture>* shown;
+  };
+  for (const Step& s : {Step{GameplayMode::mouse, &authored}, Step{GameplayMode::vr, &vr},
+                        Step{GameplayMode::touch, &authored}, Step{GameplayMode::gamepad, &gamepad},
+                        Step{GameplayMode::mouse, &authored}}) {
+    SCOPED_TRACE(ToString(s.mode));
+    d->ShowMode(s.mode);
+    EXPECT_EQ(d->targetImage->sprite, *s.shown);
+  }
+}
 }  // namespace

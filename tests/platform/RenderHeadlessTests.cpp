@@ -350,6 +350,28 @@ TEST_F(ParticleFixture, WorldParticlesStayWhereTheyWereBornLocalOnesMoveWithTheO
   EXPECT_NEAR(ps->bounds().center.x, 9.0f, 1e-4f);
 }
 
+// A local system's box is made when the draw first asks for it, through the pose its particles
+// are drawn with then, even if the object moved after the update; cleared, it has no box.
+TEST_F(ParticleFixture, LocalBoundsFollowThePoseTheParticlesAreDrawnWith) {
+  ps->startSpeed = 0;
+  ps->startLifetime = 10;
+  ps->shapeRadius = 0;
+  ps->simulationSpace = ParticleSimulationSpace::Local;
+  ps->Emit(1);
+  Step(engine);
+  ps->transform().SetPosition({3, 0, 0});
+  EXPECT_NEAR(ps->bounds().center.x, 3.0f, 1e-4f);
+  EXPECT_GT(ps->bounds().extents.x, 0.0f);
+  ps->Clear();
+  EXPECT_EQ(ps->bounds().center, Vector3(0));
+  EXPECT_EQ(ps->bounds().extents, Vector3(0));
+  ps->Emit(1);
+  Step(engine);
+  ps->Stop(true, ParticleStopBehavior::StopEmittingAndClear);
+  Step(engine);
+  EXPECT_EQ(ps->bounds().extents, Vector3(0)) << "stopped and emptied";
+}
+
 TEST_F(ParticleFixture, GravityPullsParticlesDown) {
   ps->startSpeed = 0;
   ps->startLifetime = 10;

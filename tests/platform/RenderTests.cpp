@@ -474,6 +474,35 @@ TEST_F(RenderTest, ColourGradingTurnsTheViewRedAsItsBlendRises) {
   }
 }
 
+// With multisampling and a neutral grade the samples resolve straight into the window; a
+// grade too faint to see takes the old way (resolve, then the grading pass). Same picture,
+// smoothed edges in both.
+TEST_F(RenderTest, MultisampledFrameResolvesTheSameWithOrWithoutTheGradingPass) {
+  QualitySettings::msaaSamples = 4;
+  MeshRenderer* box = Box({0.2f, 0.1f, 3}, "Contrail/Unlit", Color::White());
+  box->transform().SetEulerAngles({0, 0, 17});  // slanted edges: partly covered pixels
+  auto* grading = camera->gameObject()->AddComponent<ColorGrading>();
+  auto draw = [&](float blend) {
+    grading->blendAmount = blend;
+    Frame();
+    std::vector<Color> frame;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) frame.push_back(renderer->FramePixel(x, y));
+    return frame;
+  };
+  const std::vector<Color> direct = draw(0.0f);
+  const std::vector<Color> graded = draw(1e-4f);
+  float worst = 0;
+  int smoothed = 0;
+  for (size_t i = 0; i < direct.size(); ++i) {
+    worst = std::max(worst, std::fabs(Brightness(direct[i]) - Brightness(graded[i])));
+    const float b = Brightness(direct[i]);
+    smoothed += b > 0.1f && b < 0.9f ? 1 : 0;
+  }
+  EXPECT_LE(worst, 1.5f / 255.0f);
+  EXPECT_GT(smoothed, 10) << "edge pixels blend box and background";
+}
+
 TEST_F(RenderTest, StereoDrawsOneEyeInEachHalf) {
   Box({0, 0, 3}, "Contrail/Unlit", Color::White());
   renderer->stereo = true;

@@ -6,6 +6,7 @@
 
 #include "content/meshes/PlaneModel.h"
 #include "content/pictures/Canvas2D.h"
+#include "content/pictures/DeviceIcons.h"
 #include "content/pictures/LazyPicture.h"
 #include "platform/core/AssetRegistry.h"
 #include "platform/render/Texture.h"
@@ -273,6 +274,7 @@ void AppIcon(Canvas2D& c) {
 }  // namespace
 
 void RegisterPictures() {
+  RegisterDeviceIcons();
   Register("paint/solid", 64, PaintSolid);
   Register("paint/stripes", 256, PaintStripes);
   Register("paint/camo", 256, PaintCamo);

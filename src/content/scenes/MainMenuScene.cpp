@@ -49,6 +49,7 @@
 #include "platform/xr/VrRuntime.h"
 #include "ui/ConfirmMenu.h"
 #include "ui/ControlsPage.h"
+#include "ui/GameplayModeDisplay.h"
 #include "ui/GraphicsMenu.h"
 #include "ui/HangarMenu.h"
 #include "ui/ListButton.h"
@@ -372,6 +373,16 @@ void BuildSettings(MainMenu* menu, GameObject* root, const Sounds& sounds, bool 
   menu->vrBinding = Binding(c, "Headset Layout",
                             {"Look - steer", "Hold your aim on a plane - fire", "Look at the gear and wait - pause"},
                             headset, {0, pictureTop - 44}, {460, 88});
+  // By the title, the device the game is reading now.
+  GameObject* device = Element(c, "Device Picture", {0, 1}, {52, 52}, {22, -16});
+  auto* deviceImage = device->AddComponent<Image>();
+  deviceImage->sprite = AssetRegistry<Texture>::Find("icon/device_mouse");
+  deviceImage->raycastTarget = false;
+  auto* display = device->AddComponent<GameplayModeDisplay>();
+  display->gamepadSprite = AssetRegistry<Texture>::Find("icon/device_gamepad");
+  display->vrSprite = AssetRegistry<Texture>::Find("icon/device_headset");
+  display->targetImage = deviceImage;
+  menu->deviceDisplay = display;
   const float bottom = (headset ? -148 : -92) + actions / 2;
   menu->keyboardButton = MenuButton(c, "Keyboard", "Mouse and Keyboard", {0, bottom}, sounds, 320);
   menu->gamepadButton = MenuButton(c, "Gamepad", "Gamepad", {0, bottom - kRowPitch}, sounds, 320);

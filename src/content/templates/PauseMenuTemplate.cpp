@@ -23,6 +23,7 @@
 #include "race/RacePauseMenu.h"
 #include "ui/BattleHudUI.h"
 #include "ui/BattlePauseMenu.h"
+#include "ui/GameplayModeDisplay.h"
 #include "ui/RewardItem.h"
 
 namespace {
@@ -110,6 +111,15 @@ Menu* BuildPausePages(const char* name, const Sounds& sounds, GameObject*& root)
                                   false);
   menu->vrBinding = Binding(c, "Headset Layout",
                             {"Look - steer", "Hold your aim on a plane - fire", "Look at the gear and wait - pause"}, false);
+  // By the title, the device the game is reading now.
+  auto* deviceImage = Element(c, "Device Picture", {0, 1}, {52, 52}, {22, -16})->AddComponent<Image>();
+  deviceImage->sprite = AssetRegistry<Texture>::Find("icon/device_mouse");
+  deviceImage->raycastTarget = false;
+  auto* device = deviceImage->gameObject()->AddComponent<GameplayModeDisplay>();
+  device->gamepadSprite = AssetRegistry<Texture>::Find("icon/device_gamepad");
+  device->vrSprite = AssetRegistry<Texture>::Find("icon/device_headset");
+  device->targetImage = deviceImage;
+  menu->deviceDisplay = device;
   menu->controlsBackButton = MenuButton(c, "Controls Back", "Back", {0, -190}, sounds);
   LinkColumn({menu->controlBindingButton.get(), menu->gazeEnabledButton.get(), menu->controlsBackButton.get()});
 

@@ -541,7 +541,9 @@ void PhysicsWorld::PhysicsStep(float dt) {
   Sync();
   for (Rigidbody* b : bodies_) {
     b->preStepVelocity_ = b->velocity();
-    if (b->pendingAngularAcceleration_ != Vec3::zero) {
+    // Compared by component: glm's != is an out-of-line call, and this runs for every body.
+    const Vector3& spin = b->pendingAngularAcceleration_;
+    if (spin.x != 0.0f || spin.y != 0.0f || spin.z != 0.0f) {
       b->body_->setAngularVelocity(b->body_->getAngularVelocity() + ToBt(b->pendingAngularAcceleration_ * dt));
       b->pendingAngularAcceleration_ = Vec3::zero;
     }

@@ -51,12 +51,25 @@ void ParticleSystem::OnDisable() {
   // A deactivated effect comes back fresh rather than with last use's leftovers.
   state_ = State::Stopped;
   particles_.clear();
-  bounds_ = {};
+  ClearBounds();
   RefreshIdle();
 }
 
+void ParticleSystem::ClearBounds() {
+  bounds_ = {};
+  localBoundsPending_ = false;
+}
+
+const Bounds& ParticleSystem::bounds() const {
+  if (localBoundsPending_) {
+    bounds_ = localBounds_.Transformed(transform().localToWorldMatrix());
+    localBoundsPending_ = false;
+  }
+  return bounds_;
+}
+
 void ParticleSystem::RefreshIdle() {
-  const bool unbounded = bounds_.center == Vector3(0) && bounds_.extents == Vector3(0);
+  const bool unbounded = !localBoundsPending_ && bounds_.center == Vector3(0) && bounds_.extents == Vector3(0);
   SetUpdateIdle(state_ == State::Paused || (state_ == State::Stopped && particles_.empty() && unbounded));
 }
 
@@ -89,7 +102,7 @@ void ParticleSystem::Pause(bool withChildren) {
 void ParticleSystem::Clear(bool withChildren) {
   ForEach(withChildren, [](ParticleSystem& ps) {
     ps.particles_.clear();
-    ps.bounds_ = {};
+    ps.ClearBounds();
     ps.RefreshIdle();
   });
 }
@@ -160,7 +173,7 @@ void ParticleSystem::Simulate(float dt) {
   if (state_ == State::Paused || dt <= 0) return;
   // Idle (a parked pool copy, a finished effect): nothing moves, nothing to bound.
   if (state_ == State::Stopped && particles_.empty()) {
-    bounds_ = {};
+    ClearBounds();
     SetUpdateIdle(true);
     return;
   }
@@ -198,7 +211,7 @@ void ParticleSystem::Simulate(float dt) {
   }
 
   if (particles_.empty()) {
-    bounds_ = {};
+    ClearBounds();
   } else {
     Vector3 lo = particles_.front().position, hi = lo;
     for (const auto& p : particles_) {
@@ -206,8 +219,10 @@ void ParticleSystem::Simulate(float dt) {
       hi = glm::max(hi, p.position);
     }
     float pad = 0.5f * std::max(startSize, endSize);
-    bounds_ = Bounds::FromMinMax(lo - pad, hi + pad);
-    if (simulationSpace == ParticleSimulationSpace::Local) bounds_ = bounds_.Transformed(transform().localToWorldMatrix());
+    const Bounds box = Bounds::FromMinMax(lo - pad, hi + pad);
+    localBoundsPending_ = simulationSpace == ParticleSimulationSpace::Local;
+    if (localBoundsPending_) localBounds_ = box;
+    else bounds_ = box;
   }
 
   if (state_ == State::Playing && !loop && time_ >= cycle && !IsAlive(true)) state_ = State::Stopped;

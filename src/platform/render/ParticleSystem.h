@@ -73,8 +73,10 @@ class ParticleSystem : public Behaviour {
   };
   const std::vector<Particle>& particles() const { return particles_; }
   int particleCount() const { return static_cast<int>(particles_.size()); }
-  // World box around the live particles (empty when there are none).
-  const Bounds& bounds() const { return bounds_; }
+  // World box around the live particles (empty when there are none). A local-space system's
+  // box is carried into the world when first asked for after its update, through the pose
+  // its particles are then drawn with; headless runs never pay for it.
+  const Bounds& bounds() const;
 
   // Advances emission and motion; Update does this with the frame's duration.
   void Simulate(float dt);
@@ -99,6 +101,10 @@ class ParticleSystem : public Behaviour {
   float emitCarry_ = 0;
   float densityCarry_ = 1;  // share of an emission owed under the particle density; the first one shows
   std::vector<Particle> particles_;
-  Bounds bounds_;
+  void ClearBounds();
+
+  mutable Bounds bounds_;
+  Bounds localBounds_;                   // the local-space box bounds_ is made from
+  mutable bool localBoundsPending_ = false;  // bounds_ is still to be made from localBounds_
   uint32_t rng_ = 0;
 };

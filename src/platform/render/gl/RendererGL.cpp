@@ -169,6 +169,8 @@ struct RendererGL::Impl {
   // which the grading pass reads.
   GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0, sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
   int targetW = 0, targetH = 0, targetSamples = 0;
+  enum class WindowResolve { Untried, Works, Refused };
+  WindowResolve windowResolve = WindowResolve::Untried;  // msaaFbo blitted into the window's back buffer
 
   FrameBlock frame{};
   std::vector<Camera*> cameras;
@@ -858,9 +860,30 @@ struct RendererGL::Impl {
     if (direct) return;
 
     if (msaaFbo) {
+      // With a neutral grade at full size the samples resolve straight into the window: the
+      // grading pass would copy the same pixels again. The first such blit is checked: a window
+      // whose format the driver will not resolve into sends every frame the graded way.
+      const bool toWindow = grade <= 0.0f && sw == w && sh == h && windowResolve != WindowResolve::Refused;
       glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, toWindow ? 0 : sceneFbo);
+      const bool probing = toWindow && windowResolve == WindowResolve::Untried;
+      if (probing)
+        while (glGetError() != GL_NO_ERROR) {
+        }
       glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      if (probing) {
+        windowResolve = glGetError() == GL_NO_ERROR ? WindowResolve::Works : WindowResolve::Refused;
+        if (windowResolve == WindowResolve::Refused) {
+          Debug::LogWarning("The window takes no multisample resolve: frames resolve through the scene target");
+          glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo);
+          glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+      }
+      if (toWindow && windowResolve == WindowResolve::Works) {
+        Mark(RenderPass::Resolve);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+      }
       Mark(RenderPass::Resolve);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
