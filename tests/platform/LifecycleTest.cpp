@@ -357,6 +357,7 @@ TEST_F(LifecycleTest, HookListsKeepCreationOrderAndStartsInTheFixedStep) {
 
 namespace {
 std::vector<int>* g_ticks = nullptr;
+std::vector<int>* g_lates = nullptr;
 
 // Logs its number on Update; one of them, when armed, changes others' readiness mid-walk.
 class Ticker : public Behaviour {
@@ -375,6 +376,7 @@ class Ticker : public Behaviour {
       spawns = 0;
     }
   }
+  void LateUpdate() override { g_lates->push_back(number); }
   void Idle(bool idle) { SetUpdateIdle(idle); }
   int number = 0;
   std::vector<Behaviour*> disables, enables;
@@ -384,10 +386,12 @@ class Ticker : public Behaviour {
 }  // namespace
 
 // More Update overriders than one word of the walk's bits: what an Update changes takes
-// effect for the components still ahead in the walk, never for those already passed.
+// effect for the components still ahead in the walk, never for those already passed, and
+// for the whole LateUpdate walk after it; an idle component still gets its LateUpdate.
 TEST_F(LifecycleTest, UpdateWalkFollowsReadinessChangedDuringIt) {
-  std::vector<int> ticks;
+  std::vector<int> ticks, lates;
   g_ticks = &ticks;
+  g_lates = &lates;
   std::vector<Ticker*> t;
   for (int i = 0; i < 130; ++i) {
     t.push_back(GameObject::Create("t")->AddComponent<Ticker>());
@@ -401,14 +405,17 @@ TEST_F(LifecycleTest, UpdateWalkFollowsReadinessChangedDuringIt) {
   };
   Frames(1);
   EXPECT_EQ(ticks, allBut({}, 130));
+  EXPECT_EQ(lates, allBut({}, 130));
 
   t[5]->SetEnabled(false);
   t[120]->SetEnabled(false);
   t[10]->Idle(true);
   t[64]->Idle(true);
   ticks.clear();
+  lates.clear();
   Frames(1);
   EXPECT_EQ(ticks, allBut({5, 10, 64, 120}, 130));
+  EXPECT_EQ(lates, allBut({5, 120}, 130));
 
   t[70]->disables = {t[100]};
   t[70]->enables = {t[5], t[120]};
@@ -416,19 +423,26 @@ TEST_F(LifecycleTest, UpdateWalkFollowsReadinessChangedDuringIt) {
   t[127]->Idle(true);
   t[70]->spawns = 130;
   ticks.clear();
+  lates.clear();
   Frames(1);
   EXPECT_EQ(ticks, allBut({5, 10, 64, 100}, 130)) << "120 and 127 were made ready before their turn, 5 and 10 after";
+  EXPECT_EQ(lates, allBut({100}, 130));
 
   ticks.clear();
+  lates.clear();
   Frames(1);
   EXPECT_EQ(ticks, allBut({64, 100}, 131)) << "the component made during the walk runs from the next frame";
+  EXPECT_EQ(lates, allBut({100}, 131));
 
   // Destroying components compacts the list; the walk keeps the order and the idle one.
   Destroy(t[0]->gameObject());
   Destroy(t[65]->gameObject());
   Frames(1);
   ticks.clear();
+  lates.clear();
   Frames(1);
   EXPECT_EQ(ticks, allBut({0, 64, 65, 100}, 131));
+  EXPECT_EQ(lates, allBut({0, 65, 100}, 131));
   g_ticks = nullptr;
+  g_lates = nullptr;
 }

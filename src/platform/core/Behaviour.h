@@ -88,5 +88,8 @@ class Behaviour : public Object {
   bool startQueued_ = false;  // waiting in the world's pending-Start list
   bool held_ = false;         // created under an activation hold, not yet released
   bool updateIdle_ = false;   // skipped by the Update walk, see SetUpdateIdle
-  size_t updateSlot_ = 0;     // its place in the world's Update list, when it overrides Update
+  // Its places in the world's Update, LateUpdate and OnGUI lists, for the hooks it overrides.
+  size_t updateSlot_ = 0;
+  size_t lateSlot_ = 0;
+  size_t guiSlot_ = 0;
 };

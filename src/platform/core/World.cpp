@@ -12,6 +12,39 @@ World* g_current = nullptr;
 
 bool Gone(const Object* o) { return !o->lifeline()->alive; }
 
+// Adds b to a hook's list and makes room for its bit; returns its slot.
+size_t Enlist(std::vector<Behaviour*>& list, std::vector<uint64_t>& bits, Behaviour* b) {
+  list.push_back(b);
+  if (bits.size() * 64 < list.size()) bits.push_back(0);
+  return list.size() - 1;
+}
+
+void SetReady(std::vector<uint64_t>& bits, const std::vector<Behaviour*>& list, size_t slot, const Behaviour* b,
+              bool ready) {
+  if (slot >= list.size() || list[slot] != b) return;  // not on this list (or another world's)
+  const uint64_t bit = uint64_t{1} << (slot % 64);
+  if (ready) bits[slot / 64] |= bit;
+  else bits[slot / 64] &= ~bit;
+}
+
+// Calls `hook` on every ready member in list order. Each word is read again after every call:
+// a hook may make a later member ready or not. Members added during the walk wait for the next.
+template <class Hook>
+void WalkReady(const std::vector<Behaviour*>& list, const std::vector<uint64_t>& bits, Hook hook) {
+  const size_t n = list.size();
+  const size_t words = (n + 63) / 64;
+  for (size_t k = 0; k < words; ++k) {
+    uint64_t ahead = ~uint64_t{0};
+    while (const uint64_t ready = bits[k] & ahead) {
+      const int bit = std::countr_zero(ready);
+      ahead = bit == 63 ? 0 : ~uint64_t{0} << (bit + 1);
+      const size_t i = k * 64 + static_cast<size_t>(bit);
+      if (i >= n) break;
+      hook(list[i]);
+    }
+  }
+}
+
 void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
   out.push_back(go);
   for (Transform* child : go->transform().children()) CollectSubtree(child->gameObject(), out);
@@ -22,7 +55,7 @@ World::World() : previous_(g_current) {
   g_current = this;
   behaviours_.reserve(4096);
   for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_, &guiDrawers_}) list->reserve(1024);
-  updateReady_.reserve(1024 / 64);
+  for (auto* bits : {&updateReady_, &lateReady_, &guiReady_}) bits->reserve(1024 / 64);
   pendingStart_.reserve(1024);
   destroyQueue_.reserve(256);
   scratch_.reserve(1024);
@@ -66,13 +99,9 @@ void World::OnComponentAdded(Behaviour* b) {
   b->serial_ = nextSerial_++;
   behaviours_.push_back(b);
   if (b->hooks_ & kHookFixedUpdate) fixedUpdaters_.push_back(b);
-  if (b->hooks_ & kHookUpdate) {
-    b->updateSlot_ = updaters_.size();
-    updaters_.push_back(b);
-    if (updateReady_.size() * 64 < updaters_.size()) updateReady_.push_back(0);
-  }
-  if (b->hooks_ & kHookLateUpdate) lateUpdaters_.push_back(b);
-  if (b->hooks_ & kHookOnGUI) guiDrawers_.push_back(b);
+  if (b->hooks_ & kHookUpdate) b->updateSlot_ = Enlist(updaters_, updateReady_, b);
+  if (b->hooks_ & kHookLateUpdate) b->lateSlot_ = Enlist(lateUpdaters_, lateReady_, b);
+  if (b->hooks_ & kHookOnGUI) b->guiSlot_ = Enlist(guiDrawers_, guiReady_, b);
   if (hold_ > 0) {
     b->held_ = true;
     heldComponents_.push_back(b);
@@ -192,7 +221,7 @@ void World::Compact() {
   auto gone = [](Behaviour* b) { return Gone(b); };
   for (auto* list : {&behaviours_, &fixedUpdaters_, &updaters_, &lateUpdaters_, &guiDrawers_})
     list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
-  RebuildUpdateReady();
+  RebuildReady();
   pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), gone), pendingStart_.end());
   heldComponents_.erase(std::remove_if(heldComponents_.begin(), heldComponents_.end(), gone),
                         heldComponents_.end());
@@ -278,51 +307,43 @@ void World::RunPendingStarts() {
 }
 
 void World::UpdateReadinessChanged(Behaviour* b) {
-  const size_t i = b->updateSlot_;
-  if (!(b->hooks_ & kHookUpdate) || i >= updaters_.size() || updaters_[i] != b) return;
-  const uint64_t bit = uint64_t{1} << (i % 64);
-  if (b->onEnabled_ && b->started_ && !b->updateIdle_) updateReady_[i / 64] |= bit;
-  else updateReady_[i / 64] &= ~bit;
+  const bool live = b->onEnabled_ && b->started_;
+  if (b->hooks_ & kHookUpdate) SetReady(updateReady_, updaters_, b->updateSlot_, b, live && !b->updateIdle_);
+  if (b->hooks_ & kHookLateUpdate) SetReady(lateReady_, lateUpdaters_, b->lateSlot_, b, live);
+  if (b->hooks_ & kHookOnGUI) SetReady(guiReady_, guiDrawers_, b->guiSlot_, b, live);
 }
 
-void World::RebuildUpdateReady() {
+void World::RebuildReady() {
   updateReady_.assign((updaters_.size() + 63) / 64, 0);
+  lateReady_.assign((lateUpdaters_.size() + 63) / 64, 0);
+  guiReady_.assign((guiDrawers_.size() + 63) / 64, 0);
   for (size_t i = 0; i < updaters_.size(); ++i) {
-    updaters_[i]->updateSlot_ = i;
-    UpdateReadinessChanged(updaters_[i]);
+    Behaviour* b = updaters_[i];
+    b->updateSlot_ = i;
+    SetReady(updateReady_, updaters_, i, b, b->onEnabled_ && b->started_ && !b->updateIdle_);
+  }
+  for (size_t i = 0; i < lateUpdaters_.size(); ++i) {
+    Behaviour* b = lateUpdaters_[i];
+    b->lateSlot_ = i;
+    SetReady(lateReady_, lateUpdaters_, i, b, b->onEnabled_ && b->started_);
+  }
+  for (size_t i = 0; i < guiDrawers_.size(); ++i) {
+    Behaviour* b = guiDrawers_[i];
+    b->guiSlot_ = i;
+    SetReady(guiReady_, guiDrawers_, i, b, b->onEnabled_ && b->started_);
   }
 }
 
 void World::RunUpdate() {
-  const size_t n = updaters_.size();
-  const size_t words = (n + 63) / 64;
-  for (size_t k = 0; k < words; ++k) {
-    // The word is read again after every call: an Update may make a later one ready or not.
-    uint64_t ahead = ~uint64_t{0};
-    while (const uint64_t ready = updateReady_[k] & ahead) {
-      const int bit = std::countr_zero(ready);
-      ahead = bit == 63 ? 0 : ~uint64_t{0} << (bit + 1);
-      const size_t i = k * 64 + static_cast<size_t>(bit);
-      if (i >= n) break;  // added during this walk: waits for the next
-      updaters_[i]->Update();
-    }
-  }
+  WalkReady(updaters_, updateReady_, [](Behaviour* b) { b->Update(); });
 }
 
 void World::RunLateUpdate() {
-  const size_t n = lateUpdaters_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = lateUpdaters_[i];
-    if (b->onEnabled_ && b->started_) b->LateUpdate();
-  }
+  WalkReady(lateUpdaters_, lateReady_, [](Behaviour* b) { b->LateUpdate(); });
 }
 
 void World::RunOnGUI() {
-  const size_t n = guiDrawers_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = guiDrawers_[i];
-    if (b->onEnabled_ && b->started_) b->OnGUI();
-  }
+  WalkReady(guiDrawers_, guiReady_, [](Behaviour* b) { b->OnGUI(); });
 }
 
 void World::BroadcastApplicationPause(bool paused) {

@@ -62,14 +62,14 @@ class World {
   void OnComponentAdded(Behaviour* b);
   void Refresh(Behaviour* b, bool objectDeactivated);
   void MakePrototype(GameObject* root);
-  // Its enabled, started or idle state changed: the Update walk takes it up or passes it by.
+  // Its enabled, started or idle state changed: the per-frame walks take it up or pass it by.
   void UpdateReadinessChanged(Behaviour* b);
 
  private:
   void EnsureStarted(Behaviour* b);
   void FixedUpdateWithStarts(size_t from, size_t end);
   void Compact();
-  void RebuildUpdateReady();
+  void RebuildReady();
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Behaviour*> behaviours_;
@@ -78,9 +78,12 @@ class World {
   std::vector<Behaviour*> updaters_;
   std::vector<Behaviour*> lateUpdaters_;
   std::vector<Behaviour*> guiDrawers_;
-  // Bit i is set while updaters_[i] is enabled, started and not idle. Most overriders in a
-  // battle are parked or idle, and the Update walk passes them by 64 at a time.
+  // Bit i is set while the hook is due on list[i]: enabled and started (and for Update, not
+  // idle). Most overriders in a battle are parked or idle, and the walks pass them by 64 at
+  // a time.
   std::vector<uint64_t> updateReady_;
+  std::vector<uint64_t> lateReady_;
+  std::vector<uint64_t> guiReady_;
   std::vector<Behaviour*> pendingStart_;
   std::vector<GameObject*> heldObjects_;
   std::vector<Behaviour*> heldComponents_;
