@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/pictures/InstructionsPainter.h"
+#include "content/pictures/LazyPicture.h"
 #include "platform/core/AssetRegistry.h"
 #include "platform/render/Texture.h"
 
@@ -436,11 +437,11 @@ void RegisterInstructionPictures() {
   for (const Sheet& sheet : Sheets()) {
     const std::string id = sheet.id;
     AssetRegistry<Texture>::RegisterFactory(id, [sheet] {
-      P p(kWidth, kHeight, Color(0.04f, 0.06f, 0.1f, 1));
-      PaintSheet(p, sheet);
-      auto t = p.ToTexture();
-      t->name = sheet.id;
-      return t;
+      return LazyPicture::Make(sheet.id, kWidth, kHeight, true, [sheet] {
+        P p(kWidth, kHeight, Color(0.04f, 0.06f, 0.1f, 1));
+        PaintSheet(p, sheet);
+        return p.ToTexture();
+      });
     });
   }
 }

@@ -7,6 +7,7 @@
 #include "content/meshes/PlaneModel.h"
 #include "content/pictures/Canvas2D.h"
 #include "content/pictures/DeviceIcons.h"
+#include "content/pictures/LazyPicture.h"
 #include "platform/core/AssetRegistry.h"
 #include "platform/render/Texture.h"
 
@@ -213,11 +214,11 @@ void PaintTwoTone(Canvas2D& c) {
 
 void Register(const std::string& id, int size, Painter paint) {
   AssetRegistry<Texture>::RegisterFactory(id, [id, size, paint] {
-    Canvas2D canvas(size, size);
-    paint(canvas);
-    auto t = canvas.ToTexture();
-    t->name = id;
-    return t;
+    return LazyPicture::Make(id, size, size, true, [size, paint] {
+      Canvas2D canvas(size, size);
+      paint(canvas);
+      return canvas.ToTexture();
+    });
   });
 }
 
@@ -242,13 +243,13 @@ void PlaneFromAbove(Canvas2D& canvas, PlaneStyle style, Vector2 centre, float sc
 
 void RegisterThumbnail(const std::string& id, PlaneStyle style) {
   AssetRegistry<Texture>::RegisterFactory(id, [id, style] {
-    Canvas2D canvas(128, 128, Color(0.1f, 0.16f, 0.25f, 1.0f));
-    canvas.Ring({0.5f, 0.5f}, 0.44f, 0.47f, Color(1, 1, 1, 0.25f));
-    // Model units to picture: the widest wingspan fits.
-    PlaneFromAbove(canvas, style, {0.5f, 0.5f}, 1.0f / 12.0f, 0);
-    auto t = canvas.ToTexture();
-    t->name = id;
-    return t;
+    return LazyPicture::Make(id, 128, 128, true, [style] {
+      Canvas2D canvas(128, 128, Color(0.1f, 0.16f, 0.25f, 1.0f));
+      canvas.Ring({0.5f, 0.5f}, 0.44f, 0.47f, Color(1, 1, 1, 0.25f));
+      // Model units to picture: the widest wingspan fits.
+      PlaneFromAbove(canvas, style, {0.5f, 0.5f}, 1.0f / 12.0f, 0);
+      return canvas.ToTexture();
+    });
   });
 }
 

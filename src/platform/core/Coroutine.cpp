@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/core/BlockPool.h"
+
 enum class WaitKind { None, Frame, Seconds, Until };
 
 struct Scheduler::Entry {
@@ -25,6 +27,9 @@ thread_local Scheduler* Scheduler::currentScheduler_ = nullptr;
 // Waits are measured against frame times that accumulate in double; this keeps a 0.2 s wait
 // started at a frame boundary from slipping a frame on rounding.
 constexpr double kTimeSlack = 1e-6;
+
+void* Routine::promise_type::operator new(size_t size) { return BlockPool::Allocate(size); }
+void Routine::promise_type::operator delete(void* frame) { BlockPool::Free(frame); }
 
 void Routine::promise_type::unhandled_exception() {
   std::fprintf(stderr, "routine threw an exception; routines must not throw\n");
@@ -103,7 +108,13 @@ CoroutineId Scheduler::Start(Behaviour* owner, Routine routine, double now, uint
   if (routine.done()) return 0;
   now_ = now;
   frame_ = frame;
-  auto entry = std::make_unique<Entry>();
+  std::unique_ptr<Entry> entry;
+  if (spare_.empty()) {
+    entry = std::make_unique<Entry>();
+  } else {
+    entry = std::move(spare_.back());
+    spare_.pop_back();
+  }
   entry->id = nextId_++;
   entry->owner = owner;
   entry->leaf = routine.handle();
@@ -157,7 +168,14 @@ void Scheduler::Sweep() {
       ++kept;
   }
   entries_.resize(kept);
-  // Destroying a frame runs destructors of its locals, which may stop other routines.
+  // Destroying a frame runs destructors of its locals, which may stop other routines. The
+  // emptied entries are kept for the next Start.
+  for (std::unique_ptr<Entry>& e : doomed_) {
+    e->root = Routine();
+    e->until = nullptr;
+    *e = Entry();
+    spare_.push_back(std::move(e));
+  }
   doomed_.clear();
   sweeping_ = false;
 }

@@ -38,6 +38,9 @@ class Routine {
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+    // Frames come from the small-block pool: routines started in a match allocate nothing.
+    static void* operator new(size_t size);
+    static void operator delete(void* frame);
   };
 
   Routine() = default;
@@ -107,6 +110,7 @@ class Scheduler {
 
   std::vector<std::unique_ptr<Entry>> entries_;
   std::vector<std::unique_ptr<Entry>> doomed_;  // frames on their way out, kept for its capacity
+  std::vector<std::unique_ptr<Entry>> spare_;   // finished entries, used again by Start
   bool sweeping_ = false;
   CoroutineId nextId_ = 1;
   double now_ = 0;

@@ -8,8 +8,8 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/BlockPool.h"
 #include "platform/core/World.h"
-#include "platform/physics/BulletBlockPool.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -49,7 +49,7 @@ bool Receives(const Behaviour* b) { return b->isActiveAndEnabled() && !b->IsDest
 // Bullet's heap use goes through operator new like the rest of the engine's, so allocation
 // counts (the benchmarks') include the physics; small blocks are pooled. Set before main,
 // ahead of any Bullet object.
-const bool kBulletAllocatorSet = (btAlignedAllocSetCustom(BulletBlockPool::Allocate, BulletBlockPool::Free), true);
+const bool kBulletAllocatorSet = (btAlignedAllocSetCustom(BlockPool::Allocate, BlockPool::Free), true);
 
 bool Lists(btCollisionObject* obj, const btCollisionObject* other) {
   for (int i = 0; i < obj->getNumObjectsWithoutCollision(); ++i)
@@ -141,6 +141,7 @@ PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Impl>()), previous_(g_physic
   bt_->candidates.reserve(kReservedColliders);
   bodies_.reserve(kReservedBodies);
   pairs_.reserve(kReservedPairs);
+  ignored_.reserve(kReservedPairs);
   previousPairs_.reserve(kReservedPairs);
   entries_.reserve(kReservedEntries);
   // Components enabled before this world was made join it now.

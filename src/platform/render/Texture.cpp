@@ -47,6 +47,10 @@ std::shared_ptr<Texture> Texture::CreateDeferred(int width, int height, bool mip
   return std::shared_ptr<Texture>(new Texture(std::max(width, 1), std::max(height, 1), mipmaps, std::move(load)));
 }
 
+void Texture::WrapPixelLoader(const std::function<PixelLoader(PixelLoader)>& wrap) {
+  if (loader_) loader_ = wrap(std::move(loader_));
+}
+
 void Texture::Load() const {
   PixelLoader load = std::move(loader_);
   loader_ = nullptr;

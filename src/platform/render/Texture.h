@@ -23,6 +23,9 @@ class Texture {
   using PixelLoader = std::function<std::vector<uint8_t>()>;
   static std::shared_ptr<Texture> CreateDeferred(int width, int height, bool mipmaps, PixelLoader load);
   bool pixelsLoaded() const { return !loader_; }
+  // Until the pixels are loaded, `wrap` gets the way they would be and returns the way they
+  // will be (a cache keeps what was painted). Nothing once loaded.
+  void WrapPixelLoader(const std::function<PixelLoader(PixelLoader)>& wrap);
   ~Texture();
 
   int width() const { return width_; }

@@ -186,16 +186,17 @@ bool LoadPixels(const std::string& file, std::string_view id, std::vector<uint8_
   return ReadTextureHeader(r, id, h) && r.GetPayload(pixels, h.payloadBytes());
 }
 
-void SaveTexture(const std::string& file, std::string_view id, const Texture& t) {
+// `t` describes the picture; `pixels` are its own, or those painted for a deferred t.
+void SaveTexture(const std::string& file, std::string_view id, const Texture& t, const std::vector<uint8_t>& pixels) {
   const size_t expected = static_cast<size_t>(t.width()) * static_cast<size_t>(t.height()) * 4;
-  if (t.pixels().size() != expected) return;
+  if (pixels.size() != expected) return;
   Writer w;
   WriteHeader(w, id);
   w.Put(static_cast<int32_t>(t.width()));
   w.Put(static_cast<int32_t>(t.height()));
   w.Put(static_cast<uint8_t>(t.mipmaps()));
   w.PutText(t.name);
-  w.PutPayload(t.pixels().data(), t.pixels().size());
+  w.PutPayload(pixels.data(), pixels.size());
   w.Save(file);
 }
 
@@ -311,14 +312,27 @@ std::shared_ptr<Texture> AssetCache::FindTexture(std::string_view id, const std:
       // Damaged since it was looked at: painted again now, and kept.
       std::shared_ptr<Texture> again = make();
       if (!again) return std::vector<uint8_t>();
-      SaveTexture(file, id, *again);
+      SaveTexture(file, id, *again, again->pixels());
       return again->pixels();
     });
     texture->name = std::move(h.name);
     return texture;
   }
   std::shared_ptr<Texture> made = make();
-  if (made) SaveTexture(file, id, *made);
+  if (!made) return nullptr;
+  if (made->pixelsLoaded()) {
+    SaveTexture(file, id, *made, made->pixels());
+    return made;
+  }
+  // Kept once painted, as a sound made on first use is.
+  Texture* described = made.get();
+  made->WrapPixelLoader([id = std::string(id), described](Texture::PixelLoader inner) {
+    return Texture::PixelLoader([inner = std::move(inner), id, described] {
+      std::vector<uint8_t> pixels = inner();
+      if (!Folder().empty()) SaveTexture(FileFor(id, ".texture"), id, *described, pixels);
+      return pixels;
+    });
+  });
   return made;
 }
 

@@ -1,11 +1,11 @@
-#include "platform/physics/BulletBlockPool.h"
+#include "platform/core/BlockPool.h"
 
 #include <mutex>
 #include <new>
 
 namespace {
-// Payload sizes of the pooled classes; Bullet's tree nodes, shapes and small arrays fit.
-constexpr size_t kClassSizes[] = {64, 128, 256, 512};
+// Payload sizes of the pooled classes.
+constexpr size_t kClassSizes[] = {64, 128, 256, 512, 1024, 2048};
 constexpr size_t kClasses = sizeof kClassSizes / sizeof kClassSizes[0];
 constexpr size_t kLarge = kClasses;
 
@@ -17,18 +17,19 @@ struct alignas(16) Header {
 };
 static_assert(sizeof(Header) == 16);
 
-// An empty class is refilled with this many blocks from one allocation, so a battle's slow
-// growth (another object, a longer array) seldom reaches the global heap.
-constexpr size_t kBlocksPerRefill = 256;
+// An empty class is refilled with this much from one allocation (at least 16 blocks), so a
+// battle's slow growth (another object, a longer array) seldom reaches the global heap.
+constexpr size_t kRefillBytes = 32 * 1024;
 
-std::mutex g_lock;  // Bullet may run on any thread
+std::mutex g_lock;  // physics and routines may run on any thread
 Header* g_free[kClasses] = {};
 
 // Called with the lock held.
 void Refill(size_t c) {
   const size_t stride = sizeof(Header) + kClassSizes[c];
-  auto* slab = static_cast<unsigned char*>(::operator new(stride * kBlocksPerRefill));
-  for (size_t i = 0; i < kBlocksPerRefill; ++i) {
+  const size_t blocks = kRefillBytes / stride > 16 ? kRefillBytes / stride : 16;
+  auto* slab = static_cast<unsigned char*>(::operator new(stride * blocks));
+  for (size_t i = 0; i < blocks; ++i) {
     auto* h = reinterpret_cast<Header*>(slab + i * stride);
     h->sizeClass = c;
     h->nextFree = g_free[c];
@@ -43,7 +44,7 @@ size_t ClassOf(size_t size) {
 }
 }  // namespace
 
-void* BulletBlockPool::Allocate(size_t size) {
+void* BlockPool::Allocate(size_t size) {
   const size_t c = ClassOf(size);
   Header* h = nullptr;
   if (c == kLarge) {
@@ -59,7 +60,7 @@ void* BulletBlockPool::Allocate(size_t size) {
   return h + 1;
 }
 
-void BulletBlockPool::Free(void* block) {
+void BlockPool::Free(void* block) {
   if (!block) return;
   Header* h = static_cast<Header*>(block) - 1;
   if (h->sizeClass == kLarge) {
