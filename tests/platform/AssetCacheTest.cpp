@@ -162,6 +162,30 @@ TEST_F(AssetCacheTest, ASoundMadeOnFirstUseIsKeptOnceMade) {
   EXPECT_EQ(synthesised, 1) << "read from the file";
 }
 
+// An asset made from a file besides the program (a song) is made again once that file changes;
+// assets with no such source keep their stored copies.
+TEST_F(AssetCacheTest, AStoredCopyMadeFromOtherSourcesIsMadeAgain) {
+  std::string version = "v1";
+  AssetCache::SetSourceStamper([&version](std::string_view id) { return id == "music/loop" ? version : std::string(); });
+  int synthesised = 0;
+  auto loop = [&]() {
+    ++synthesised;
+    return AudioClip::Create("loop", std::vector<float>{version == "v1" ? 0.5f : -0.5f, 0.25f}, 1, 44100);
+  };
+  Picture("ui/icon");
+  EXPECT_EQ(AssetCache::FindClip("music/loop", loop)->float32()[0], 0.5f);
+  EXPECT_EQ(AssetCache::FindClip("music/loop", loop)->float32()[0], 0.5f);
+  EXPECT_EQ(synthesised, 1);
+
+  version = "v2";
+  EXPECT_EQ(AssetCache::FindClip("music/loop", loop)->float32()[0], -0.5f);
+  EXPECT_EQ(AssetCache::FindClip("music/loop", loop)->float32()[0], -0.5f);
+  EXPECT_EQ(synthesised, 2) << "made again once, then read";
+  Picture("ui/icon");
+  EXPECT_EQ(made, 1) << "the picture has no other source";
+  AssetCache::SetSourceStamper(nullptr);
+}
+
 TEST_F(AssetCacheTest, IdsThatShareAFileNameNeverMix) {
   const auto slash = Picture("a/b", 1);
   const auto underscore = Picture("a_b", 100);

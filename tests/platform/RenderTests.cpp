@@ -107,8 +107,9 @@ TEST_F(RenderTest, LitBoxColoursTheCentrePixelAndTheSunBrightensIt) {
   EXPECT_GT(Centre().r, 0.9f);
 }
 
-// The ground's tiled picture takes a shorter shader (a repeating sampler, no decal) than a lit
-// material with a decal; both must draw the same pixels, from near texels to far mipmaps.
+// The ground's tiled picture takes a shorter shader (a repeating sampler, no decal, fog per
+// vertex) than a lit material with a decal; both must draw the same pixels, from near texels
+// to far mipmaps.
 TEST_F(RenderTest, TiledPictureDrawsTheSameWithOrWithoutADecalOverIt) {
   // Mirrored about its middle, so the texels either side of a tile's border match: clamping
   // at the border and repeating across it blend the same colours there.
@@ -120,11 +121,23 @@ TEST_F(RenderTest, TiledPictureDrawsTheSameWithOrWithoutADecalOverIt) {
       uint8_t* p = &px[static_cast<size_t>((y * kSize + x) * 4)];
       p[0] = static_cast<uint8_t>(fx * 8);
       p[1] = static_cast<uint8_t>(fy * 8);
-      p[2] = static_cast<uint8_t>(((fx + fy) % 7) * 30);
+      p[2] = static_cast<uint8_t>(fx * fy);
       p[3] = 255;
     }
+  // Rolling ground in small cells, as the terrain's are, under linear fog: the shorter form
+  // fogs per vertex.
+  TerrainGrid grid;
+  grid.columns = grid.rows = 49;
+  grid.cellSize = 0.25f;
+  for (int r = 0; r < grid.rows; ++r)
+    for (int c = 0; c < grid.columns; ++c)
+      grid.heights.push_back(0.3f * std::sin(0.7f * static_cast<float>(c)) * std::cos(0.5f * static_cast<float>(r)));
+  RenderSettings::fog = true;
+  RenderSettings::fogMode = FogMode::Linear;
+  RenderSettings::fogStartDistance = 2;
+  RenderSettings::fogEndDistance = 30;
   MeshRenderer* ground = Box({0, -1, 6});
-  ground->mesh = Primitives::Plane(12, 12);
+  ground->mesh = Primitives::Terrain(grid);
   ground->sharedMaterial()->SetMainTexture(Texture::Create(kSize, kSize, std::move(px)));
   ground->sharedMaterial()->SetVector("_MainTex_ST", {7, 5, 0.3f, 0});
   camera->transform().SetEulerAngles({20, 0, 0});
@@ -139,15 +152,21 @@ TEST_F(RenderTest, TiledPictureDrawsTheSameWithOrWithoutADecalOverIt) {
   const std::vector<Color> tiled = draw();
   ground->sharedMaterial()->SetTexture("_Decal", Texture::Solid(Color::Clear()));
   const std::vector<Color> decaled = draw();
-  float worst = 0, lowest = 1, highest = 0;
+  float worst = 0, total = 0, lowest = 1, highest = 0;
   for (size_t i = 0; i < tiled.size(); ++i) {
-    for (float d : {tiled[i].r - decaled[i].r, tiled[i].g - decaled[i].g, tiled[i].b - decaled[i].b})
+    for (float d : {tiled[i].r - decaled[i].r, tiled[i].g - decaled[i].g, tiled[i].b - decaled[i].b}) {
       worst = std::max(worst, std::fabs(d));
+      total += std::fabs(d);
+    }
     lowest = std::min(lowest, tiled[i].r);
     highest = std::max(highest, tiled[i].r);
   }
   EXPECT_GT(highest - lowest, 0.3f) << "the picture shows, tile by tile";
-  EXPECT_LE(worst, 3.0f / 255.0f);
+  // Implicit and explicit gradients pick the mipmap level by slightly different sums in a
+  // software rasteriser: on curved ground a pixel here and there blends the levels a little
+  // differently; the picture as a whole does not change.
+  EXPECT_LE(worst, 12.0f / 255.0f);
+  EXPECT_LE(total / static_cast<float>(3 * tiled.size()), 0.3f / 255.0f);
 }
 
 TEST_F(RenderTest, TintColourChangesOnlyThisRenderersColour) {

@@ -782,4 +782,9 @@ SoundShape Shape(std::string_view name, const std::string& musicFolder) {
   else if (!LoadMusic(musicFolder + "/" + e->song, song)) return SoundShape{};
   return SoundShape{RenderedFrames(song), 2, kRate};
 }
+
+std::string_view SongFile(std::string_view name) {
+  const Entry* e = FindEntry(name);
+  return e && e->song ? std::string_view(e->song) : std::string_view();
+}
 }  // namespace SoundBank

@@ -33,4 +33,6 @@ struct SoundShape {
   int sampleRate = 44100;
 };
 SoundShape Shape(std::string_view name, const std::string& musicFolder);
+// The song file of the music folder a sound is read from; empty for a synthesised sound.
+std::string_view SongFile(std::string_view name);
 }  // namespace SoundBank

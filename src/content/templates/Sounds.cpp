@@ -1,5 +1,8 @@
 #include "content/templates/Sounds.h"
 
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -16,6 +19,7 @@
 #include "platform/core/AssetRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
+#include "platform/storage/AssetCache.h"
 #include "platform/storage/AssetFolder.h"
 #include "weapons/DamageManager.h"
 #include "weapons/WeaponLauncher.h"
@@ -128,11 +132,23 @@ void AddLauncherSounds(WeaponLauncher& launcher, AudioMixerGroup* group, bool pl
   if (player && launcher.ReloadTime >= kAnnouncedReload)
     launcher.SoundReloaded = AssetRegistry<AudioClip>::Find("weapon/reloaded");
 }
+
+// A song's text, hashed: a stored loop made from an edited song is made again. The build's
+// own stamp is in the file too, so the hash need only hold within one build.
+std::string SongStamp(std::string_view id) {
+  const std::string_view song = SoundBank::SongFile(id);
+  if (song.empty()) return {};
+  std::ifstream in(AssetFolder::File("music") + "/" + std::string(song), std::ios::binary);
+  if (!in) return "no-song";
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return "song-" + std::to_string(std::hash<std::string>{}(text));
+}
 }  // namespace
 
 // Each sound is described on first look-up and synthesised only when its samples are first
 // read: a run without a sound device synthesises nothing.
 void RegisterSounds() {
+  AssetCache::SetSourceStamper(SongStamp);
   for (std::string_view id : SoundBank::Names()) {
     std::string name(id);
     AssetRegistry<AudioClip>::RegisterFactory(name, [name]() -> std::shared_ptr<AudioClip> {

@@ -69,9 +69,16 @@ out vec3 vLocal;
 out vec2 vUV;
 out vec2 vUV2;
 out vec4 vColor;
+#ifdef VERTEX_FOG
+out float vFog;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorldPos = world.xyz;
+#ifdef VERTEX_FOG
+  // Fog changes slowly across a triangle: per vertex it looks the same and costs a pixel nothing.
+  vFog = FogFactor(length(world.xyz - uCameraPos.xyz));
+#endif
   vNormal = uNormalMatrix * aNormal;
   vLocal = aPosition;
 #ifdef TILED
@@ -89,6 +96,9 @@ void main() {
 // Sun, sky ambient and up to four point lights on a surface, then fog; shared by the lit
 // surfaces and the planes.
 const char* kLighting = R"(
+#ifdef VERTEX_FOG
+in float vFog;
+#endif
 vec3 ShadeSurface(vec3 albedo, vec3 normal, vec3 worldPos, float gloss) {
   vec3 n = normalize(gl_FrontFacing ? normal : -normal);
   vec3 toEye = normalize(uCameraPos.xyz - worldPos);
@@ -110,7 +120,11 @@ vec3 ShadeSurface(vec3 albedo, vec3 normal, vec3 worldPos, float gloss) {
     light += uPointColor[i].rgb * max(dot(n, d / max(dist, 1e-4)), 0.0) * fall * fall;
   }
   vec3 c = albedo * light + specular;
+#ifdef VERTEX_FOG
+  return mix(uFogColor.rgb, c, vFog);
+#else
   return mix(uFogColor.rgb, c, FogFactor(length(worldPos - uCameraPos.xyz)));
+#endif
 }
 )";
 
@@ -489,7 +503,7 @@ struct Library {
                              "#define UNTEXTURED\n#define NO_DECAL\n");
     untextured.properties = lit.properties;
     Shader& tiled = Add("Hidden/LitTiled", kMeshVertex, std::string(kLighting) + kLitFragment,
-                        "#define TILED\n#define NO_DECAL\n");
+                        "#define TILED\n#define NO_DECAL\n#define VERTEX_FOG\n");
     tiled.properties = lit.properties;
     Shader& hard = Add("Hidden/ParticlesHard", kStreamVertex, kParticleFragment, "#define HARD\n");
     hard.properties = particles.properties;

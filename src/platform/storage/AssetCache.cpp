@@ -22,6 +22,7 @@ constexpr char kMagic[8] = {'C', 'T', 'R', 'L', 'A', 'C', '0', '1'};
 struct State {
   std::string folder;
   bool pinned = false;
+  AssetCache::SourceStamper sources;
 };
 State& Cache() {
   static State state;
@@ -140,17 +141,25 @@ class Reader {
   bool ok_ = false;
 };
 
-// The common header: magic, build stamp and id; false when the file is not this asset's.
+// The build's stamp, followed by that of the asset's other sources when it has any.
+std::string StampFor(std::string_view id) {
+  std::string stamp = AssetCache::BuildStamp();
+  if (const auto& sources = Cache().sources)
+    if (std::string source = sources(id); !source.empty()) stamp += " " + source;
+  return stamp;
+}
+
+// The common header: magic, stamp and id; false when the file is not this asset's.
 bool ReadHeader(Reader& r, std::string_view id) {
   char magic[sizeof kMagic];
   std::string stamp, storedId;
   return r.Get(magic) && std::memcmp(magic, kMagic, sizeof kMagic) == 0 && r.GetText(stamp) &&
-         stamp == AssetCache::BuildStamp() && r.GetText(storedId) && storedId == id;
+         stamp == StampFor(id) && r.GetText(storedId) && storedId == id;
 }
 
 void WriteHeader(Writer& w, std::string_view id) {
   w.Put(kMagic);
-  w.PutText(AssetCache::BuildStamp());
+  w.PutText(StampFor(id));
   w.PutText(id);
 }
 
@@ -288,6 +297,8 @@ void AssetCache::SetFolder(std::string folder, bool pin) {
 }
 
 const std::string& AssetCache::Folder() { return Cache().folder; }
+
+void AssetCache::SetSourceStamper(SourceStamper stamper) { Cache().sources = std::move(stamper); }
 
 const std::string& AssetCache::BuildStamp() {
   static const std::string stamp = [] {

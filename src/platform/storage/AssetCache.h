@@ -1,6 +1,6 @@
 // Generated pictures and sounds kept on disk beside the saves, so that a later run of the same
-// build reads them back instead of painting and synthesising them again. A file names its asset
-// and the build that made it; anything else (another build, a damaged or cut-short file) is made
+// build reads them back instead of painting and synthesising them again. A file names its asset,
+// the build that made it and what else it was made from; anything else (another build, a damaged or cut-short file) is made
 // afresh and written again.
 #pragma once
 
@@ -25,4 +25,8 @@ class AssetCache {
 
   // What distinguishes this build's assets from another's: the running program's size and time.
   static const std::string& BuildStamp();
+  // What an asset is made from besides the program (a song file's text, say), asked at each
+  // look-up and store: a stored copy made from other sources is made again. Empty for none.
+  using SourceStamper = std::function<std::string(std::string_view id)>;
+  static void SetSourceStamper(SourceStamper stamper);
 };
