@@ -276,24 +276,24 @@ void BuildUniversal(MainMenu* menu, GameObject* root) {
 }
 
 void BuildRaceSelect(MainMenu* menu, GameObject* root, const Sounds& sounds) {
-  CanvasGroup* race = Page(root, "CG_RaceSelect", "CHOOSE TRACK", {420, 350}, kPageOffset);
+  CanvasGroup* race = Page(root, "CG_RaceSelect", "CHOOSE TRACK", {420, 370}, kPageOffset);
   GameObject* r = race->gameObject();
   menu->CG_RaceSelect = race;
-  menu->Level0 = MenuButton(r, RaceTrackName(0), RaceTrackName(0), Row(0, 86), sounds);
-  menu->Level1 = MenuButton(r, RaceTrackName(1), RaceTrackName(1), Row(1, 86), sounds);
-  menu->Level2 = MenuButton(r, RaceTrackName(2), RaceTrackName(2), Row(2, 86), sounds);
-  VR_ButtonDecorator* back = MenuButton(r, "Race Back", "Back", Row(3, 86), sounds);
+  menu->Level0 = MenuButton(r, RaceTrackName(0), RaceTrackName(0), Row(0, 76), sounds);
+  menu->Level1 = MenuButton(r, RaceTrackName(1), RaceTrackName(1), Row(1, 76), sounds);
+  menu->Level2 = MenuButton(r, RaceTrackName(2), RaceTrackName(2), Row(2, 76), sounds);
+  VR_ButtonDecorator* back = MenuButton(r, "Race Back", "Back", Row(3, 76), sounds);
   LinkColumn({menu->Level0.get(), menu->Level1.get(), menu->Level2.get(), back});
   menu->homeButtons.push_back(back);
 }
 
 void BuildBattleSetup(MainMenu* menu, GameObject* root, const Sounds& sounds) {
-  CanvasGroup* level = Page(root, "CG_PickLevel", "CHOOSE ARENA", {420, 290}, kPageOffset);
+  CanvasGroup* level = Page(root, "CG_PickLevel", "CHOOSE ARENA", {420, 310}, kPageOffset);
   GameObject* l = level->gameObject();
   menu->CG_PickLevel = level;
-  menu->altitudeArena = MenuButton(l, "Altitude", "Altitude", Row(0, 54), sounds);
-  menu->gatorBay = MenuButton(l, "Gator Bay", "Gator Bay", Row(1, 54), sounds);
-  VR_ButtonDecorator* back = MenuButton(l, "Arena Back", "Back", Row(2, 54), sounds);
+  menu->altitudeArena = MenuButton(l, "Altitude", "Altitude", Row(0, 44), sounds);
+  menu->gatorBay = MenuButton(l, "Gator Bay", "Gator Bay", Row(1, 44), sounds);
+  VR_ButtonDecorator* back = MenuButton(l, "Arena Back", "Back", Row(2, 44), sounds);
   LinkColumn({menu->altitudeArena.get(), menu->gatorBay.get(), back});
   menu->homeButtons.push_back(back);
 
@@ -324,28 +324,28 @@ CanvasGroup* LinesPanel(GameObject* page, const std::string& name, const std::ve
 }
 
 void BuildSettings(MainMenu* menu, GameObject* root, const Sounds& sounds, bool headset) {
-  CanvasGroup* settings = Page(root, "CG_SettingsMenu", "SETTINGS", {420, 414}, kPageOffset);
+  CanvasGroup* settings = Page(root, "CG_SettingsMenu", "SETTINGS", {420, 434}, kPageOffset);
   GameObject* s = settings->gameObject();
   menu->CG_SettingsMenu = settings;
-  menu->audioButton = MenuButton(s, "Audio", "Audio", Row(0, 118), sounds);
-  menu->graphicsButton = MenuButton(s, "Graphics", "Graphics", Row(1, 118), sounds);
-  menu->controlsButton = MenuButton(s, "Controls", "Controls", Row(2, 118), sounds);
-  menu->creditsButton = MenuButton(s, "Credits", "Credits", Row(3, 118), sounds);
-  VR_ButtonDecorator* home = MenuButton(s, "Settings Home", "Back", Row(4, 118), sounds);
+  menu->audioButton = MenuButton(s, "Audio", "Audio", Row(0, 108), sounds);
+  menu->graphicsButton = MenuButton(s, "Graphics", "Graphics", Row(1, 108), sounds);
+  menu->controlsButton = MenuButton(s, "Controls", "Controls", Row(2, 108), sounds);
+  menu->creditsButton = MenuButton(s, "Credits", "Credits", Row(3, 108), sounds);
+  VR_ButtonDecorator* home = MenuButton(s, "Settings Home", "Back", Row(4, 108), sounds);
   LinkColumn({menu->audioButton.get(), menu->graphicsButton.get(), menu->controlsButton.get(), menu->creditsButton.get(),
               home});
   menu->graphicsMenu = BuildGraphicsPage(root, sounds);
   menu->CG_GraphicsSettings = menu->graphicsMenu->page;
   menu->homeButtons.push_back(home);
 
-  CanvasGroup* audio = Page(root, "CG_AudioSettings", "AUDIO", {480, 410}, kPageOffset);
+  CanvasGroup* audio = Page(root, "CG_AudioSettings", "AUDIO", {480, 430}, kPageOffset);
   GameObject* a = audio->gameObject();
   menu->CG_AudioSettings = audio;
-  menu->muteAllButton = Switch(a, "Master", "All Sound", Row(0, 118), sounds);
-  menu->muteMusicButton = Switch(a, "Music", "Music", Row(1, 118), sounds);
-  menu->muteSFXButton = Switch(a, "Effects", "Effects", Row(2, 118), sounds);
-  menu->muteAmbientButton = Switch(a, "Ambient", "Ambience", Row(3, 118), sounds);
-  VR_ButtonDecorator* audioBack = MenuButton(a, "Audio Back", "Back", Row(4, 118), sounds);
+  menu->muteAllButton = Switch(a, "Master", "All Sound", Row(0, 108), sounds);
+  menu->muteMusicButton = Switch(a, "Music", "Music", Row(1, 108), sounds);
+  menu->muteSFXButton = Switch(a, "Effects", "Effects", Row(2, 108), sounds);
+  menu->muteAmbientButton = Switch(a, "Ambient", "Ambience", Row(3, 108), sounds);
+  VR_ButtonDecorator* audioBack = MenuButton(a, "Audio Back", "Back", Row(4, 108), sounds);
   LinkColumn({menu->muteAllButton.get(), menu->muteMusicButton.get(), menu->muteSFXButton.get(),
               menu->muteAmbientButton.get(), audioBack});
   menu->backToSettingsButtons.push_back(audioBack);
