@@ -59,6 +59,18 @@ class SmallWidgetsTest : public ::testing::Test {
     ActivationHold hold(engine.world());
     build();
   }
+  // A device picture showing `authored` until its mode says otherwise.
+  static GameplayModeDisplay* Display(Transform* parent, const std::shared_ptr<Texture>& authored,
+                                      const std::shared_ptr<Texture>& gamepad, const std::shared_ptr<Texture>& vr) {
+    GameObject* go = GameObject::Create("Device Picture", parent);
+    auto* image = go->AddComponent<Image>();
+    image->sprite = authored;
+    auto* d = go->AddComponent<GameplayModeDisplay>();
+    d->targetImage = image;
+    d->gamepadSprite = gamepad;
+    d->vrSprite = vr;
+    return d;
+  }
 
   Engine engine;
 };
@@ -363,15 +375,7 @@ TEST_F(SmallWidgetsTest, TheModePictureShowsGamepadOrHeadsetAndKeepsItsPictureOt
     SCOPED_TRACE(ToString(c.mode));
     Manager(false, c.mode);
     GameplayModeDisplay* d = nullptr;
-    Built([&] {
-      GameObject* go = GameObject::Create("Controls Picture");
-      auto* image = go->AddComponent<Image>();
-      image->sprite = authored;
-      d = go->AddComponent<GameplayModeDisplay>();
-      d->targetImage = image;
-      d->gamepadSprite = gamepad;
-      d->vrSprite = vr;
-    });
+    Built([&] { d = Display(nullptr, authored, gamepad, vr); });
     EXPECT_EQ(d->targetImage->sprite, *c.shown) << "set when created";
     GameManager::gm_instance->gameplayMode = GameplayMode::vr;
     Frames(2);
@@ -394,13 +398,7 @@ TEST_F(SmallWidgetsTest, ShowModeFollowsTheModeBackToTheAuthoredPicture) {
   Built([&] {
     page = GameObject::Create("Page");
     page->SetActive(false);
-    GameObject* go = GameObject::Create("Device Picture", &page->transform());
-    auto* image = go->AddComponent<Image>();
-    image->sprite = authored;
-    d = go->AddComponent<GameplayModeDisplay>();
-    d->targetImage = image;
-    d->gamepadSprite = gamepad;
-    d->vrSprite = vr;
+    d = Display(&page->transform(), authored, gamepad, vr);
   });
   d->ShowMode(GameplayMode::gamepad);
   EXPECT_EQ(d->targetImage->sprite, gamepad);
