@@ -13,6 +13,7 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/window/Screen.h"
+#include "kit/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -91,10 +92,7 @@ TEST(GraphicsPresetTest, ClampBringsEveryPartIntoItsRange) {
 class GraphicsStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("contrail-graphics-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = ScratchFolder("contrail-graphics");
     Application::SetPersistentDataPath(dir.string());
     GraphicsSettings::current = GraphicsOptions{};
   }

@@ -20,6 +20,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Snapshot.h"
 #include "platform/core/Time.h"
+#include "kit/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -29,10 +30,7 @@ class MenuSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     GameManager::ResetStatics();
-    dir = fs::temp_directory_path() / ("contrail-uitest-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = ScratchFolder("contrail-uitest");
   }
   void TearDown() override {
     session.reset();

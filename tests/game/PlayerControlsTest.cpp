@@ -18,6 +18,7 @@
 #include "platform/input/InputBindings.h"
 #include "platform/input/InputSystem.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "kit/ScratchFolder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -39,10 +40,7 @@ const PlayerControls::Action& Find(Device d, const std::string& label) {
 class PlayerControlsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("contrail-controls-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = ScratchFolder("contrail-controls");
     Application::SetPersistentDataPath(dir.string());
     PlayerPrefs::Load();
     Restart();

@@ -32,6 +32,7 @@
 #include "ui/ConfirmMenu.h"
 #include "ui/ControlsPage.h"
 #include "ui/MainMenu.h"
+#include "kit/ScratchFolder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -63,10 +64,7 @@ const PlayerControls::Action& Find(Device d, const std::string& label) {
 class ControlsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("contrail-controls-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = ScratchFolder("contrail-controls");
   }
   void TearDown() override {
     session.reset();

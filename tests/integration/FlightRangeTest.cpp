@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "contrail/Harness.h"
+#include "kit/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -17,10 +18,7 @@ namespace {
 class FlightRangeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("contrail-flightrange-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = ScratchFolder("contrail-flightrange");
   }
   void TearDown() override { fs::remove_all(dir); }
 

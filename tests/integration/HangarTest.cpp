@@ -39,6 +39,7 @@
 #include "ui/MainMenu.h"
 #include "ui/RewardItem.h"
 #include "ui/UnlockableListButton.h"
+#include "kit/ScratchFolder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -61,10 +62,7 @@ void SetCost(const fs::path& file, int cost) {
 class HangarTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("contrail-hangar-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = ScratchFolder("contrail-hangar");
     fs::copy(fs::path(CONTRAIL_ASSET_DIR) / "catalogue", dir / "catalogue", fs::copy_options::recursive);
     SetCost(dir / "catalogue/PaintColors/02_cobalt_blue.json", 10);
     SetCost(dir / "catalogue/Decals/02_roundel.json", 15);

@@ -9,6 +9,7 @@
 
 #include "contrail/Harness.h"
 #include "progression/Catalogue.h"
+#include "kit/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -16,10 +17,7 @@ namespace {
 class HarnessTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("contrail-harness-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = ScratchFolder("contrail-harness");
   }
   void TearDown() override { fs::remove_all(dir); }
 

@@ -31,6 +31,7 @@
 #include "ui/MainMenu.h"
 #include "ui/RewardMenu.h"
 #include "ui/UnlockableListButton.h"
+#include "kit/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -40,10 +41,7 @@ class MainMenuIntegrationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     GameManager::ResetStatics();
-    dir = fs::temp_directory_path() / ("contrail-mainmenu-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = ScratchFolder("contrail-mainmenu");
   }
   void TearDown() override {
     session.reset();

@@ -13,6 +13,7 @@
 #include "contrail/CommandLine.h"
 #include "contrail/Session.h"
 #include "platform/core/Engine.h"
+#include "kit/ScratchFolder.h"
 
 namespace session_kit {
 namespace fs = std::filesystem;
@@ -25,10 +26,7 @@ class SessionTest : public ::testing::Test {
   explicit SessionTest(std::string folder) : folder_(std::move(folder)) {}
 
   void SetUp() override {
-    dir = fs::temp_directory_path() / (folder_ + "-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = ScratchFolder(folder_);
   }
   void TearDown() override {
     session.reset();

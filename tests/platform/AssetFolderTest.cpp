@@ -8,6 +8,7 @@
 
 #include "contrail/Harness.h"
 #include "platform/storage/AssetFolder.h"
+#include "kit/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -15,10 +16,7 @@ namespace {
 class AssetFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("contrail-assets-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = ScratchFolder("contrail-assets");
   }
   void TearDown() override {
     std::string unused;
