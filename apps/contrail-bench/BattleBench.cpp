@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "AllocationCounter.h"
-#include "BenchBattle.h"
+#include "contrail/MeasuredBattle.h"
 #include "game/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Renderer.h"
@@ -25,7 +25,7 @@ struct Battle {
   explicit Battle(const char* arena) {
     AddBattleSystems(engine);
     engine.AddSystem(std::make_unique<Renderer>());  // the null renderer, as headless runs have
-    gm = StartBenchBattle(engine, arena);
+    gm = StartMeasuredBattle(engine, arena);
     if (gm)
       for (int i = 0; i < 30 * 60; ++i) engine.Step(kFrame);
   }

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "BenchBattle.h"
+#include "contrail/MeasuredBattle.h"
 #include "BenchWindow.h"
 #include "game/GameManager.h"
 #include "game/GraphicsSettings.h"
@@ -84,7 +84,7 @@ void RunRenderBattle(benchmark::State& state, const RenderRun& run) {
     AddBattleSystems(engine);
     auto* renderer = engine.AddSystem(std::make_unique<CountedRenderer>(*window));
     renderer->finishEachFrame = true;
-    if (!StartBenchBattle(engine, run.arena)) {
+    if (!StartMeasuredBattle(engine, run.arena)) {
       state.SkipWithError("the battle did not start");
       GameManager::ResetStatics();
       QualitySettings::Reset();

@@ -7,7 +7,7 @@
 
 #include <chrono>
 
-#include "BenchBattle.h"
+#include "contrail/MeasuredBattle.h"
 #include "BenchWindow.h"
 #include "game/GameManager.h"
 #include "platform/core/Engine.h"

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "BenchBattle.h"
+#include "contrail/MeasuredBattle.h"
 #include "game/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Renderer.h"
@@ -26,7 +26,7 @@ double PlayMeasured() {
   Engine engine;
   AddBattleSystems(engine);
   engine.AddSystem(std::make_unique<Renderer>());  // the null renderer, as headless runs have
-  if (!StartBenchBattle(engine, "altitude")) return -1;
+  if (!StartMeasuredBattle(engine, "altitude")) return -1;
   for (int i = 0; i < kWarmFrames; ++i) engine.Step(kFrame);
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < kMeasuredFrames; ++i) engine.Step(kFrame);

@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "BenchBattle.h"
+#include "contrail/MeasuredBattle.h"
 #include "game/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -68,7 +68,7 @@ void BM_Soak4v4(benchmark::State& state) {
   for (auto _ : state) {
     Engine engine;
     AddBattleSystems(engine);
-    GameManager* gm = StartBenchBattle(engine, "altitude");
+    GameManager* gm = StartMeasuredBattle(engine, "altitude");
     if (!gm) {
       state.SkipWithError("the battle did not start");
       return;

@@ -11,22 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "content/Content.h"
+#include "contrail/MeasuredBattle.h"
 #include "game/GameManager.h"
 #include "game/GraphicsSettings.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/SceneManager.h"
-#include "platform/core/Time.h"
-#include "platform/input/InputSystem.h"
-#include "platform/math/Random.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
-#include "platform/tween/TweenManager.h"
 #include "platform/ui/UiDraw.h"
-#include "platform/ui/UiSystem.h"
 #include "platform/window/Screen.h"
 #include "platform/window/Window.h"
 
@@ -43,32 +34,6 @@ constexpr const char* kArena = "altitude";
 void StepUndrawn(Engine& engine) {
   engine.Step(kStep);
   UiDraw::Clear();
-}
-
-// The battle the menus would start: 4 v 4 in the altitude arena, fighting on.
-bool StartProbeBattle(Engine& engine) {
-  RegisterContent();
-  GameManager::ResetStatics();
-  SceneManager::ResetState();
-  Random::InitState(1);
-  engine.AddSystem(std::make_unique<InputSystem>());
-  engine.AddSystem(std::make_unique<PhysicsWorld>());
-  engine.AddSystem(std::make_unique<TweenManager>());
-  engine.AddSystem(std::make_unique<UiSystem>());
-  engine.AddSystem(AudioSystem::CreateNull());
-  auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
-  GameManager::BattleSetup& b = gm->currentBattleSetup;
-  b.level = kArena;
-  b.allyTeamSize = b.enemyTeamSize = 4;
-  b.goalsToWin = 1000;
-  b.allyTeamIndex = 1;
-  b.enemyTeamIndex = 2;
-  b.allyTeamConfig = gm->teamInventory[1];
-  b.enemyTeamConfig = gm->teamInventory[2];
-  gm->loadingBattle = true;
-  SceneManager::LoadSceneNow(kArena);
-  while (!gm->battleOn && Time::time < 10) StepUndrawn(engine);
-  return gm->battleOn;
 }
 
 // The child's report: the preset it names on its last line.
@@ -168,7 +133,8 @@ int RunGraphicsProbe(const CommandLine& cl) {
   GraphicsPreset choice = GraphicsPreset::Low;
   {
     Engine engine;
-    if (!StartProbeBattle(engine)) {
+    AddBattleSystems(engine);
+    if (!StartMeasuredBattle(engine, kArena, StepUndrawn)) {
       std::fprintf(stderr, "contrail: the probe's battle did not start\n");
       GameManager::ResetStatics();
       return 1;

@@ -1,4 +1,4 @@
-#include "BenchBattle.h"
+#include "contrail/MeasuredBattle.h"
 
 #include <memory>
 
@@ -27,7 +27,7 @@ void AddBattleSystems(Engine& engine) {
   engine.AddSystem(AudioSystem::CreateNull());
 }
 
-GameManager* StartBenchBattle(Engine& engine, const char* arena) {
+GameManager* StartMeasuredBattle(Engine& engine, const char* arena, void (*step)(Engine&)) {
   auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
   GameManager::BattleSetup& b = gm->currentBattleSetup;
   b.level = arena;
@@ -39,6 +39,9 @@ GameManager* StartBenchBattle(Engine& engine, const char* arena) {
   b.enemyTeamConfig = gm->teamInventory[2];
   gm->loadingBattle = true;
   SceneManager::LoadSceneNow(arena);
-  while (!gm->battleOn && Time::time < 10) engine.Step(1.0f / 60.0f);
+  while (!gm->battleOn && Time::time < 10) {
+    if (step) step(engine);
+    else engine.Step(1.0f / 60.0f);
+  }
   return gm->battleOn ? gm : nullptr;
 }
