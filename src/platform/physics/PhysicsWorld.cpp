@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
@@ -33,6 +34,7 @@ constexpr size_t kReservedColliders = 2048;
 constexpr size_t kReservedBodies = 1024;
 constexpr size_t kReservedPairs = 2048;
 constexpr size_t kReservedEntries = 512;
+constexpr int kReservedContacts = 1024;
 
 uint64_t PairKey(uint32_t lo, uint32_t hi) { return (static_cast<uint64_t>(lo) << 32) | hi; }
 
@@ -58,11 +60,23 @@ bool Lists(btCollisionObject* obj, const btCollisionObject* other) {
 }
 }  // namespace
 
+// The solver's work arrays, sized once for a battle: each new largest island or contact count
+// would otherwise reallocate them in the middle of a match.
+struct ReservedSolver : btSequentialImpulseConstraintSolver {
+  ReservedSolver() {
+    m_tmpSolverBodyPool.reserve(static_cast<int>(kReservedBodies) + 1);
+    m_tmpSolverContactConstraintPool.reserve(kReservedContacts);
+    m_tmpSolverContactFrictionConstraintPool.reserve(2 * kReservedContacts);
+    m_orderTmpConstraintPool.reserve(kReservedContacts);
+    m_orderFrictionConstraintPool.reserve(2 * kReservedContacts);
+  }
+};
+
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  ReservedSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   btEmptyShape emptyShape;  // for bodies without colliders: they still fly, and never pair
   btSphereShape probeShape{1.0f};
@@ -136,6 +150,10 @@ PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Impl>()), previous_(g_physic
   // and Bullet would then re-balance a percentage of that whole tree (thousands of parked
   // copies) every step; one node a step keeps a tree that hardly changes in shape.
   bt_->broadphase.m_fupdates = 0;
+  // Parked bodies leave and rejoin all match long: Bullet's object lists keep their room.
+  bt_->world.getCollisionObjectArray().reserve(static_cast<int>(kReservedColliders));
+  bt_->world.getNonStaticRigidBodies().reserve(static_cast<int>(kReservedBodies));
+  bt_->world.getSimulationIslandManager()->getUnionFind().allocate(static_cast<int>(kReservedColliders));
   bt_->probe.setCollisionShape(&bt_->probeShape);
   colliders_.reserve(kReservedColliders);
   bt_->candidates.reserve(kReservedColliders);
