@@ -56,6 +56,10 @@ Session::Session(const CommandLine& cl) : cl_(cl) {}
 
 Session::~Session() {
   if (engine_) engine_->NotifyApplicationQuit();
+  engine_.reset();
+  // A headset battle raises the flight turning rate for the rest of the run; the next session
+  // in this process (tests, the graphics probe) starts from the first values again.
+  GameManager::ResetStatics();
 }
 
 bool Session::Begin() {

@@ -3,7 +3,7 @@
 // and lands hits; with the simulated headset the weapons fire by themselves exactly while an
 // enemy sits in the aim cone, turning the head towards an enemy brings it there, and the HUD
 // and the pause menu ride the camera rig, where a long look at the settings button pauses;
-// the radar overlay shows on the desktop only.
+// the radar overlay shows on the desktop only, and the headset's faster turning ends with its run.
 #include "BattleSessionKit.h"
 #include "input/VR_ButtonDecorator.h"
 #include "plane/GazeCameraManager.h"
@@ -103,6 +103,16 @@ TEST_F(PlayerBattleTest, InAHeadsetLookingAtAnEnemyFiresAndLookingAwayDoesNot) {
   EXPECT_EQ(firingFrames, insideFrames) << "every frame with the enemy in the cone counts a shot";
   EXPECT_EQ(stats.Weapon1Shots, 0) << "no trigger was pulled";
   EXPECT_FALSE(player->WeaponOneFire);
+}
+
+TEST_F(PlayerBattleTest, AHeadsetTurnsThePlaneFasterAndTheNextRunWithoutOneDoesNot) {
+  Begin({"--headset", "sim"}, "");
+  ASSERT_NE(RunToRelease(), nullptr);
+  EXPECT_EQ(GameManager::globalVrTurningMultiplier, 3.0f);
+  session.reset();
+  Begin({}, "");
+  ASSERT_NE(RunToRelease(), nullptr);
+  EXPECT_EQ(GameManager::globalVrTurningMultiplier, 1.0f);
 }
 
 TEST_F(PlayerBattleTest, InAHeadsetTheHudAndPauseMenuRideTheCameraRigAndALookAtTheGearPauses) {
