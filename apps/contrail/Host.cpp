@@ -21,6 +21,7 @@
 namespace {
 constexpr double kSlack = 1e-6;  // as the headless harness: 120 steps of 1/60 s reach 2 s
 constexpr int kDefaultWidth = 1280, kDefaultHeight = 720;
+constexpr const char* kShadersRefused = "the GL driver refused some of the game's shaders (see above)";
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "contrail: %s\n", message.c_str());
@@ -62,7 +63,6 @@ int RunWindowed(const CommandLine& cl) {
 
   Engine& engine = session.engine();
   auto* renderer = engine.AddSystem(std::make_unique<Renderer>(*window));
-  if (renderer->failedShaders() > 0) return Fail("the GL driver refused some of the game's shaders (see above)");
   StartGraphics(cl);
   if (!cl.screenshotAt.empty()) renderer->ScheduleScreenshots(cl.screenshotPrefix, cl.screenshotAt);
 
@@ -94,6 +94,8 @@ int RunWindowed(const CommandLine& cl) {
     }
     window->SyncWithScreen();
     engine.Step(dt);
+    // Shaders build as they are first drawn and in the frames after the first.
+    if (renderer->failedShaders() > 0) return Fail(kShadersRefused);
     snapshots.WriteDue();
     if (cl.offscreen) continue;
     // Without vsync the swap returns at once: wait out the rest of the display's frame.
@@ -103,6 +105,9 @@ int RunWindowed(const CommandLine& cl) {
     last = now;
   }
 
+  // A run too short to have built every shader still reports one the driver refuses.
+  renderer->BuildAllShaders();
+  if (renderer->failedShaders() > 0) return Fail(kShadersRefused);
   if (renderer->screenshotsFailed() > 0) return Fail("some screenshots could not be written");
   if (renderer->screenshotsPending() > 0)
     return Fail("the run ended at " + std::to_string(Time::timeAsDouble) + " s, before every --screenshot-at time");

@@ -20,6 +20,7 @@ KorvelObjectPoolObject* KorvelObjectPool::Pool::SpawnObject() {
   if (freeObjects.Count() < 2) return InstantiateObject();
   KorvelObjectPoolObject* opo = freeObjects.First()->value;
   freeObjects.RemoveFirst();
+  Reuse(opo);
   return opo;
 }
 

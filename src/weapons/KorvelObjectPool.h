@@ -34,6 +34,8 @@ class KorvelObjectPool : public Behaviour {
     KorvelObjectPoolObject* SpawnObject();
     // One new copy under poolRoot, not put into freeObjects.
     virtual KorvelObjectPoolObject* InstantiateObject();
+    // An idle copy taken out of freeObjects to be used again.
+    virtual void Reuse(KorvelObjectPoolObject*) {}
     // `count` new idle copies parked at poolLocation.
     void InstantiateCount(int count);
     static KorvelObjectPoolObject* FindOrAdd(GameObject* root);

@@ -1,6 +1,7 @@
 #include "weapons/MisslePool.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "game/ArenaManager.h"
 #include "game/GameManager.h"
@@ -11,17 +12,47 @@ KorvelObjectPoolObject* MisslePool::InstantiateObject() {
   GameObject* copy = MakeCopy();
   if (!copy) return nullptr;
   if (ProjectileBase* p = copy->GetComponent<ProjectileBase>();
-      p && std::none_of(missles.begin(), missles.end(), [p](const Ref<ProjectileBase>& m) { return m == p; }))
+      p && std::none_of(missles.begin(), missles.end(), [p](const Ref<ProjectileBase>& m) { return m == p; })) {
+    p->poolIndex = missles.size();
     missles.emplace_back(p);
+    MarkLive(p->poolIndex);
+  }
   return Adopt(copy);
 }
 
+void MisslePool::Reuse(KorvelObjectPoolObject* opo) {
+  if (ProjectileBase* p = opo->GetComponent<ProjectileBase>(); p && p->poolIndex < missles.size()) MarkLive(p->poolIndex);
+}
+
+void MisslePool::MarkLive(size_t i) {
+  if (live_.size() <= i / 64) live_.resize(i / 64 + 1, 0);
+  live_[i / 64] |= uint64_t{1} << (i % 64);
+}
+
+size_t MisslePool::NextLive(size_t from, size_t count) const {
+  for (size_t w = from / 64; w < live_.size() && w * 64 < count; ++w) {
+    uint64_t bits = live_[w];
+    if (w == from / 64) bits &= ~uint64_t{0} << (from % 64);
+    if (bits) return std::min(count, w * 64 + static_cast<size_t>(std::countr_zero(bits)));
+  }
+  return count;
+}
+
+bool MisslePool::Idle(const ProjectileBase& p) const {
+  // Given back, ended and frozen: only being handed out again gives it work.
+  return p.isPaused && !p.isActive && !p.playingFX && p.myOpo && freeObjects.Contains(p.myOpo->pool);
+}
+
 void MisslePool::UpdateMissles() {
-  // By index with the count fixed: an ending projectile may add copies to this very pool.
+  // In creation order, with the count fixed: an ending projectile may add copies to this very
+  // pool. The bits are read afresh after every call, as one may hand out a later copy.
   const size_t count = missles.size();
-  for (size_t i = 0; i < count; ++i) {
+  for (size_t i = NextLive(0, count); i < count; i = NextLive(i + 1, count)) {
     ProjectileBase* p = missles[i].get();
-    if (!p) continue;
+    if (!p || Idle(*p)) {
+      live_[i / 64] &= ~(uint64_t{1} << (i % 64));
+      continue;
+    }
     if (CheckPaused(*p)) {
       // An ended projectile is frozen by its own end: it is given back here once its hit
       // effect is over.

@@ -4,6 +4,7 @@
 // cluster bombs build their flight on it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -53,6 +54,7 @@ class ProjectileBase : public WeaponBase {
   Transform* cachedTarget = nullptr;  // the target plane's flight transform
   Vector3 savedVelocity{0, 0, 0}, savedAngularVelocity{0, 0, 0};  // kept while paused
   bool isPaused = false;   // frozen and hidden
+  size_t poolIndex = SIZE_MAX;  // its place in its MisslePool's list
 
   // Sets the projectile off from `pos` along `dir` for plane `pm`, homing on `tar` when
   // given; `vel` is the shooter's velocity, `force` the launch velocity change along `dir`.

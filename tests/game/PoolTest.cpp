@@ -33,7 +33,14 @@ class TestProjectile : public ProjectileBase {
     isPaused = false;
     playingFX = false;
   }
-  void Move() override { ++moves; }
+  void Move() override {
+    ++moves;
+    MoveLog().push_back(this);
+  }
+  static std::vector<const TestProjectile*>& MoveLog() {
+    static std::vector<const TestProjectile*> log;
+    return log;
+  }
   void EndLifetime() override {
     ++ends;
     isActive = false;
@@ -203,6 +210,37 @@ TEST_F(PoolTest, ABulletEndsInTheStepItsLifetimeRunsOutAndReturnsInTheNext) {
   pool->UpdateMissles();
   EXPECT_EQ(p->ends, 1) << "idle copies are left alone";
   EXPECT_EQ(pool->freeObjects.Count(), 3u);
+}
+
+TEST_F(PoolTest, FlyingCopiesMoveInCreationOrderAndAReusedCopyKeepsItsPlace) {
+  gm->battleOn = true;
+  MisslePool* pool = Bullets();
+  pool->InstantiateCount(4);
+  TestProjectile* a = Projectile(pool->SpawnObject());  // the last made comes out first
+  TestProjectile* b = Projectile(pool->SpawnObject());
+  TestProjectile* c = Projectile(pool->SpawnObject());
+  GameManager::globalTime = 0;
+  a->Launch(10);
+  b->Launch(0.5f);
+  c->Launch(10);
+  auto& log = TestProjectile::MoveLog();
+  log.clear();
+  pool->UpdateMissles();
+  EXPECT_EQ(log, (std::vector<const TestProjectile*>{c, b, a}));
+
+  GameManager::globalTime = 1;
+  pool->UpdateMissles();  // b ends
+  pool->UpdateMissles();  // and is given back
+  ASSERT_EQ(pool->freeObjects.First()->value, b->myOpo);
+  log.clear();
+  pool->UpdateMissles();
+  EXPECT_EQ(log, (std::vector<const TestProjectile*>{c, a}));
+
+  ASSERT_EQ(Projectile(pool->SpawnObject()), b);
+  b->Launch(10);
+  log.clear();
+  pool->UpdateMissles();
+  EXPECT_EQ(log, (std::vector<const TestProjectile*>{c, b, a})) << "handed out again, driven again in its place";
 }
 
 TEST_F(PoolTest, AMissileReturnsOnlyAfterItsHitEffectTime) {

@@ -459,6 +459,55 @@ TEST_F(PhysicsScene, DestroyedObjectsLeaveTheWorld) {
   EXPECT_EQ(physics->bulletObjectCount(), 0);
 }
 
+// A pool copy is parked as the projectiles park theirs: frozen kinematic, collider off, moved
+// far away. It leaves Bullet, and comes back where it then is, to collide as before.
+TEST_F(PhysicsScene, AParkedBodyLeavesBulletAndRejoinsWhereItNowIs) {
+  BoxCollider* wall = Box("Wall", {0, 0, 5}, {4, 4, 1});
+  Rigidbody* shot = Ball("Shot", {0, 0, 0}, 0.25f);
+  auto* heard = shot->gameObject()->AddComponent<Recorder>();
+  Rigidbody* drifter = GameObject::Create("Drifter")->AddComponent<Rigidbody>();  // no collider
+  drifter->SetUseGravity(true);
+  StepFixed();
+  ASSERT_EQ(physics->bulletObjectCount(), 3);
+
+  for (int use = 0; use < 2; ++use) {
+    SCOPED_TRACE(use);
+    shot->SetKinematic(true);
+    ColliderOf(shot)->SetEnabled(false);
+    shot->SetPosition({-6000, -6000, -6000});
+    StepFixed(2);
+    EXPECT_EQ(physics->bulletObjectCount(), 2) << "the parked copy left, the drifter stays";
+    EXPECT_TRUE(shot->velocity() == Vec3::zero);
+
+    // Handed out again: placed while still parked, then released.
+    heard->collisions.clear();
+    shot->SetPosition({0, 0, 1});
+    ColliderOf(shot)->SetEnabled(true);
+    shot->SetKinematic(false);
+    shot->SetVelocity({0, 0, 10});
+    StepFixed();
+    EXPECT_EQ(physics->bulletObjectCount(), 3);
+    EXPECT_NEAR(shot->position().z, 1.2f, 1e-4f) << "flies on from where it was placed";
+    StepFixed(40);
+    ASSERT_EQ(heard->collisions.size(), 1u) << "hits the wall again";
+    EXPECT_EQ(heard->collisions[0].collider, wall);
+    EXPECT_LT(shot->position().z, 4.5f);
+  }
+  // A body without colliders that is not kinematic still flies.
+  EXPECT_LT(drifter->velocity().y, -5.0f);
+
+  // Parked and then moved, a collider brings it back where it now is.
+  shot->SetKinematic(true);
+  ColliderOf(shot)->SetEnabled(false);
+  StepFixed();
+  shot->MovePosition({20, 0, 0});
+  StepFixed();
+  ColliderOf(shot)->SetEnabled(true);
+  EXPECT_TRUE(RayHits({20, 0, -5}, Vec3::forward, ColliderOf(shot)));
+  StepFixed();
+  EXPECT_TRUE(shot->velocity() == Vec3::zero) << "the move while parked was a placement, not a sweep";
+}
+
 TEST_F(PhysicsScene, DisabledOrInactiveCollidersAreNotHit) {
   BoxCollider* wall = Box("Wall", {0, 0, 5}, {4, 4, 1});
   Rigidbody* ball = Ball("Ball", {0, 5, 0});

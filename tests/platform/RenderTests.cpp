@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ColorGrading.h"
@@ -20,6 +21,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
+#include "platform/render/Shader.h"
 #include "platform/render/Texture.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/ui/UiDraw.h"
@@ -90,7 +92,52 @@ class RenderTest : public ::testing::Test {
 
 float Brightness(const Color& c) { return (c.r + c.g + c.b) / 3.0f; }
 
-TEST_F(RenderTest, EveryBuiltInShaderBuilds) { EXPECT_EQ(renderer->failedShaders(), 0); }
+TEST_F(RenderTest, EveryBuiltInShaderBuilds) {
+  renderer->BuildAllShaders();
+  EXPECT_EQ(renderer->shadersPending(), 0);
+  EXPECT_EQ(renderer->failedShaders(), 0);
+}
+
+// The first frame builds only the shaders it draws with; the rest follow one a frame, and one
+// first drawn with long after the start draws as it would have.
+TEST_F(RenderTest, ShadersBuildWhenFirstDrawnAndTheRestOneAFrame) {
+  const int all = static_cast<int>(Shader::All().size());
+  EXPECT_EQ(renderer->shadersPending(), all) << "nothing is built before the first frame";
+  Box({0, 0, 3}, "Contrail/Unlit", Color::Red());
+  Frame();
+  EXPECT_EQ(renderer->shadersPending(), all - 2) << "the unlit box's shader, and one after the frame";
+  EXPECT_GT(Centre().r, 0.9f);
+  Frame(all);
+  EXPECT_EQ(renderer->shadersPending(), 0);
+  EXPECT_EQ(renderer->failedShaders(), 0);
+  MeshRenderer* late = Box({0, 0, 2}, "Contrail/Unlit", Color::Green());
+  late->SetSharedMaterial(Material::Create("Contrail/Progress"));
+  late->sharedMaterial()->SetColor(Color::Green());
+  late->sharedMaterial()->SetFloat("_Progress", 1.0f);
+  Frame();
+  EXPECT_GT(Centre().g, 0.5f) << "a shader built in the background draws when first used";
+  EXPECT_LT(Centre().r, 0.1f);
+}
+
+// A shader the driver refuses is reported with its name when it is built, counted, and what
+// uses it is not drawn; the others still build.
+TEST_F(RenderTest, ARefusedShaderIsReportedByNameAndNotDrawn) {
+  auto& unlit = const_cast<Shader&>(*Shader::Find("Contrail/Unlit"));
+  const std::string kept = unlit.fragmentSource;
+  unlit.fragmentSource += "\nthis does not compile;\n";
+  Debug::ClearMessages();
+  Box({0, 0, 3}, "Contrail/Unlit", Color::Red());
+  Frame();
+  EXPECT_EQ(renderer->failedShaders(), 1);
+  EXPECT_LT(Centre().r, 0.05f) << "the box with the refused shader is not drawn";
+  bool named = false;
+  for (const auto& m : Debug::Messages())
+    named |= m.level == LogLevel::Error && m.text.find("Contrail/Unlit") != std::string::npos;
+  EXPECT_TRUE(named) << "the error names the shader";
+  renderer->BuildAllShaders();
+  EXPECT_EQ(renderer->failedShaders(), 1) << "the others still build";
+  unlit.fragmentSource = kept;
+}
 
 TEST_F(RenderTest, LitBoxColoursTheCentrePixelAndTheSunBrightensIt) {
   Frame();

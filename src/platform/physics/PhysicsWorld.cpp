@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
@@ -33,6 +34,7 @@ constexpr size_t kReservedColliders = 2048;
 constexpr size_t kReservedBodies = 1024;
 constexpr size_t kReservedPairs = 2048;
 constexpr size_t kReservedEntries = 512;
+constexpr int kReservedContacts = 1024;
 
 uint64_t PairKey(uint32_t lo, uint32_t hi) { return (static_cast<uint64_t>(lo) << 32) | hi; }
 
@@ -58,11 +60,23 @@ bool Lists(btCollisionObject* obj, const btCollisionObject* other) {
 }
 }  // namespace
 
+// The solver's work arrays, sized once for a battle: each new largest island or contact count
+// would otherwise reallocate them in the middle of a match.
+struct ReservedSolver : btSequentialImpulseConstraintSolver {
+  ReservedSolver() {
+    m_tmpSolverBodyPool.reserve(static_cast<int>(kReservedBodies) + 1);
+    m_tmpSolverContactConstraintPool.reserve(kReservedContacts);
+    m_tmpSolverContactFrictionConstraintPool.reserve(2 * kReservedContacts);
+    m_orderTmpConstraintPool.reserve(kReservedContacts);
+    m_orderFrictionConstraintPool.reserve(2 * kReservedContacts);
+  }
+};
+
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  ReservedSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   btEmptyShape emptyShape;  // for bodies without colliders: they still fly, and never pair
   btSphereShape probeShape{1.0f};
@@ -136,10 +150,15 @@ PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Impl>()), previous_(g_physic
   // and Bullet would then re-balance a percentage of that whole tree (thousands of parked
   // copies) every step; one node a step keeps a tree that hardly changes in shape.
   bt_->broadphase.m_fupdates = 0;
+  // Parked bodies leave and rejoin all match long: Bullet's object lists keep their room.
+  bt_->world.getCollisionObjectArray().reserve(static_cast<int>(kReservedColliders));
+  bt_->world.getNonStaticRigidBodies().reserve(static_cast<int>(kReservedBodies));
+  bt_->world.getSimulationIslandManager()->getUnionFind().allocate(static_cast<int>(kReservedColliders));
   bt_->probe.setCollisionShape(&bt_->probeShape);
   colliders_.reserve(kReservedColliders);
   bt_->candidates.reserve(kReservedColliders);
   bodies_.reserve(kReservedBodies);
+  parked_.reserve(kReservedBodies);
   pairs_.reserve(kReservedPairs);
   ignored_.reserve(kReservedPairs);
   previousPairs_.reserve(kReservedPairs);
@@ -157,6 +176,7 @@ PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Impl>()), previous_(g_physic
 PhysicsWorld::~PhysicsWorld() {
   while (!colliders_.empty()) Remove(colliders_.back());
   while (!bodies_.empty()) Remove(bodies_.back());
+  while (!parked_.empty()) Remove(parked_.back());
   if (g_physics == this) g_physics = previous_;
 }
 
@@ -231,6 +251,7 @@ void PhysicsWorld::Remove(Rigidbody* b) {
 }
 
 void PhysicsWorld::Reshape(Rigidbody* b) {
+  if (b->parked_) Unpark(b);
   // The body stays in Bullet (taking it out and putting it back costs allocations), with no
   // shape until it is rebuilt before the next step or query: nothing in Bullet may keep
   // pointing at a collider's shape, as the collider may die next.
@@ -269,6 +290,7 @@ void PhysicsWorld::Sync() {
     appliedGravity_ = Physics::gravity;
     bt_->world.setGravity(ToBt(appliedGravity_));
     for (Rigidbody* b : bodies_) b->ApplyGravity();
+    for (Rigidbody* b : parked_) b->ApplyGravity();
   }
   for (Collider* c : colliders_)
     if (resolveAll_ || c->needsResolve_) Resolve(c);
@@ -282,13 +304,51 @@ void PhysicsWorld::Sync() {
       PushStatic(c);
     }
   }
-  for (Rigidbody* b : bodies_) {
+  // By index: a collider moving to a parked body brings that body back onto this list.
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    Rigidbody* b = bodies_[i];
     if (b->dirty_)
       Rebuild(b);
     else
       PushBody(b);
     PushFollowers(b);
   }
+  if (leftOut_) ParkLeftOut();
+}
+
+void PhysicsWorld::Park(Rigidbody* b) {
+  b->parked_ = true;
+  b->slot_ = parked_.size();
+  parked_.push_back(b);
+}
+
+void PhysicsWorld::Unpark(Rigidbody* b) {
+  Rigidbody* last = parked_.back();
+  parked_[b->slot_] = last;
+  last->slot_ = b->slot_;
+  parked_.pop_back();
+  b->parked_ = false;
+  b->slot_ = bodies_.size();
+  bodies_.push_back(b);
+  // Moves made while it was out were placements: a sweep starts from where it is now.
+  const Transform& t = b->transform();
+  b->body_->setInterpolationWorldTransform(ToBt(t.position(), t.rotation()));
+  b->sweepPending_ = false;
+}
+
+void PhysicsWorld::ParkLeftOut() {
+  leftOut_ = false;
+  // Rebuilt and still out of Bullet; the rest keep their order.
+  size_t kept = 0;
+  for (Rigidbody* b : bodies_) {
+    if (!b->inBulletWorld_ && !b->dirty_) {
+      Park(b);
+      continue;
+    }
+    b->slot_ = kept;
+    bodies_[kept++] = b;
+  }
+  bodies_.resize(kept);
 }
 
 Rigidbody* PhysicsWorld::FindBody(const Collider* c) const {
@@ -419,7 +479,19 @@ void PhysicsWorld::Rebuild(Rigidbody* b) {
   }
   body->setCollisionShape(shape);
 
-  // A body without colliders still flies but pairs with nothing.
+  if (b->kinematic_ && b->parts_.empty()) {
+    // Nothing moves it and it touches nothing: out of Bullet, and parked once this Sync ends.
+    if (b->inBulletWorld_) {
+      bt_->world.removeRigidBody(body);
+      b->inBulletWorld_ = false;
+    }
+    body->setLinearVelocity(btVector3(0, 0, 0));
+    body->setAngularVelocity(btVector3(0, 0, 0));
+    leftOut_ = true;
+    return;
+  }
+
+  // A dynamic body without colliders still flies but pairs with nothing.
   int group = b->parts_.empty() ? 0 : b->kinematic_ ? kKinematicGroup : kDynamicGroup;
   int mask = b->parts_.empty() ? 0 : kEveryGroup;
   if (!b->inBulletWorld_) {

@@ -96,6 +96,9 @@ class PhysicsWorld : public EngineSystem {
   void BuildFollower(Collider* c);
   void DropObject(Collider* c);
   void Rebuild(Rigidbody* b);
+  void Park(Rigidbody* b);
+  void Unpark(Rigidbody* b);
+  void ParkLeftOut();
   void UpdateLocalPose(Collider* c);
   void PushStatic(Collider* c);
   void PushBody(Rigidbody* b);
@@ -114,7 +117,8 @@ class PhysicsWorld : public EngineSystem {
 
   std::unique_ptr<Impl> bt_;
   std::vector<Collider*> colliders_;
-  std::vector<Rigidbody*> bodies_;
+  std::vector<Rigidbody*> bodies_;  // in Bullet, or waiting to be rebuilt
+  std::vector<Rigidbody*> parked_;  // kinematic with no shape: out of Bullet and of every walk
   std::vector<IgnoredPair> ignored_;
   std::vector<Pair> pairs_;
   std::vector<Pair> previousPairs_;
@@ -122,5 +126,6 @@ class PhysicsWorld : public EngineSystem {
   Vector3 appliedGravity_{0, 0, 0};
   uint32_t nextSerial_ = 1;
   bool resolveAll_ = false;  // a body came or went: every collider looks for its body again
+  bool leftOut_ = false;     // a rebuild left a body out of Bullet: it moves to parked_
   PhysicsWorld* previous_ = nullptr;
 };

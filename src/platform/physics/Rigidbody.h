@@ -51,6 +51,8 @@ class Rigidbody : public Behaviour {
   // A kinematic body is moved only by its transform (or MovePosition) and pushes dynamic
   // bodies without being pushed. Either switch clears both velocities, so a caller that
   // freezes a body stores its velocities first and sets them again after releasing it.
+  // A kinematic body with no collider in the world (a parked pool copy) has nothing to push
+  // and costs the step nothing: it reads no velocity until a collider joins it again.
   bool isKinematic() const { return kinematic_; }
   void SetKinematic(bool kinematic);
 
@@ -99,6 +101,7 @@ class Rigidbody : public Behaviour {
   PhysicsWorld* world_ = nullptr;
   size_t slot_ = 0;
   bool inBulletWorld_ = false;
+  bool parked_ = false;        // in the world's list of bodies kept out of Bullet
   bool dirty_ = true;          // shape or kind must be rebuilt before the next step
   bool triggerBody_ = false;   // only triggers make up its shape: it passes through everything
   bool hasFollowers_ = false;  // triggers ride along on their own objects

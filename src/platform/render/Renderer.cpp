@@ -38,6 +38,10 @@ Renderer::~Renderer() {
 Renderer* Renderer::Current() { return g_renderer; }
 
 int Renderer::failedShaders() const { return gl_ ? gl_->failedShaders() : 0; }
+int Renderer::shadersPending() const { return gl_ ? gl_->shadersPending() : 0; }
+void Renderer::BuildAllShaders() {
+  if (gl_) gl_->BuildAllShaders();
+}
 
 void Renderer::ScheduleScreenshots(std::string prefix, std::vector<double> times) {
   std::sort(times.begin(), times.end());

@@ -42,8 +42,12 @@ class Renderer : public EngineSystem {
   static Renderer* Current();
 
   bool isNull() const { return gl_ == nullptr; }
-  // Built-in shaders the GL driver refused (logged); what uses them is not drawn.
+  // Built-in shaders the GL driver refused (logged); what uses them is not drawn. A shader is
+  // built when first drawn with, the rest one after each frame shown, so that the first frame
+  // waits only for its own; failedShaders counts those built so far.
   int failedShaders() const;
+  int shadersPending() const;
+  void BuildAllShaders();
   bool stereo = false;           // side by side: the left eye in the left half of the view
   float eyeSeparation = 0.064f;  // metres between the eyes in stereo
   bool keepFrame = false;        // read every finished frame back into frame()

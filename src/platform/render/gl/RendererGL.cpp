@@ -50,6 +50,7 @@ struct StreamVertex {
 };
 
 struct Program {
+  bool built = false;  // compiled and linked, or tried and refused (id 0)
   GLuint id = 0;
   GLint model = -1, normalMatrix = -1, transform = -1, blend = -1;
   std::vector<GLint> props;  // per shader property
@@ -192,7 +193,9 @@ struct RendererGL::Impl {
     TextureGL::Attach();
     MeshGL::Attach();
     trailMaterial->SetFloat("_Soft", 0.0f);
-    for (const Shader* s : Shader::All()) programs.push_back(Link(*s));
+    // Built when first drawn with, and the rest one a frame once frames are shown (see
+    // Present): building them all here held back the first frame.
+    programs.resize(Shader::All().size());
 
     glGenBuffers(1, &frameUbo);
     glBindBuffer(GL_UNIFORM_BUFFER, frameUbo);
@@ -261,8 +264,26 @@ struct RendererGL::Impl {
     MeshGL::Detach();
   }
 
+  // The program of s, built now if it has not been.
+  const Program& Built(const Shader& s) {
+    Program& p = programs[static_cast<size_t>(s.index)];
+    if (!p.built) p = Link(s);
+    return p;
+  }
+
+  // Builds the first program not yet built; false when none was left.
+  bool BuildNext() {
+    for (size_t i = 0; i < programs.size(); ++i)
+      if (!programs[i].built) {
+        programs[i] = Link(*Shader::All()[i]);
+        return true;
+      }
+    return false;
+  }
+
   Program Link(const Shader& s) {
     Program p;
+    p.built = true;
     GLuint vs = Compile(GL_VERTEX_SHADER, s.vertexSource, s.name);
     GLuint fs = Compile(GL_FRAGMENT_SHADER, s.fragmentSource, s.name);
     if (!vs || !fs) {
@@ -288,6 +309,9 @@ struct RendererGL::Impl {
     p.id = prog;
     GLuint block = glGetUniformBlockIndex(prog, "Frame");
     if (block != GL_INVALID_INDEX) glUniformBlockBinding(prog, block, 0);
+    // Built mid-frame too: the program in use is put back afterwards.
+    GLint inUse = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &inUse);
     glUseProgram(prog);
     p.model = glGetUniformLocation(prog, "uModel");
     p.normalMatrix = glGetUniformLocation(prog, "uNormalMatrix");
@@ -306,7 +330,7 @@ struct RendererGL::Impl {
       }
       p.texel.push_back(texel);
     }
-    glUseProgram(0);
+    glUseProgram(static_cast<GLuint>(inUse));
     return p;
   }
 
@@ -402,7 +426,7 @@ struct RendererGL::Impl {
 
   // False when the shader's program did not build: such things are not drawn.
   bool UseShader(const Shader& s) {
-    const Program& p = programs[static_cast<size_t>(s.index)];
+    const Program& p = Built(s);
     if (!p.id) return false;
     if (&s != currentShader) {
       glUseProgram(p.id);
@@ -935,7 +959,15 @@ void RendererGL::DrawScene(const Options& options) { impl_->DrawScene(options); 
 void RendererGL::DrawScreenUi() { impl_->DrawScreenUi(); }
 const RenderStats& RendererGL::stats() const { return impl_->stats; }
 int RendererGL::failedShaders() const {
-  return static_cast<int>(std::count_if(impl_->programs.begin(), impl_->programs.end(), [](const Program& p) { return p.id == 0; }));
+  return static_cast<int>(
+      std::count_if(impl_->programs.begin(), impl_->programs.end(), [](const Program& p) { return p.built && p.id == 0; }));
+}
+int RendererGL::shadersPending() const {
+  return static_cast<int>(std::count_if(impl_->programs.begin(), impl_->programs.end(), [](const Program& p) { return !p.built; }));
+}
+void RendererGL::BuildAllShaders() {
+  while (impl_->BuildNext()) {
+  }
 }
 
 void RendererGL::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
@@ -951,4 +983,5 @@ void RendererGL::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) 
 void RendererGL::Present(bool finish) {
   impl_->window.Swap();
   if (finish) glFinish();
+  impl_->BuildNext();  // after the swap: the frame shown is not held back by it
 }

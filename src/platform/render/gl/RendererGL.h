@@ -31,7 +31,9 @@ class RendererGL {
   void ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
   void Present(bool finish);
   const RenderStats& stats() const;
-  int failedShaders() const;  // built-in shaders that did not compile or link
+  int failedShaders() const;   // built-in shaders that did not compile or link
+  int shadersPending() const;  // built-in shaders not built yet
+  void BuildAllShaders();
 
  private:
   struct Impl;

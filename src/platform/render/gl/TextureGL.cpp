@@ -3,7 +3,9 @@
 #include <epoxy/gl.h>
 
 #include <unordered_map>
+#include <vector>
 
+#include "platform/render/MipChain.h"
 #include "platform/render/Texture.h"
 
 namespace {
@@ -11,6 +13,20 @@ namespace {
 std::unordered_map<uint32_t, Texture*>& Uploaded() {
   static std::unordered_map<uint32_t, Texture*> uploaded;
   return uploaded;
+}
+
+// Uploads the levels below level 0 of the bound texture, each halved from the one above.
+void UploadMipmaps(const uint8_t* rgba, int w, int h) {
+  static std::vector<uint8_t> above, below;  // reused: GL calls come from one thread
+  const uint8_t* src = rgba;
+  for (int level = 1; w > 1 || h > 1; ++level) {
+    MipChain::Halve(src, w, h, below);
+    w = MipChain::Below(w);
+    h = MipChain::Below(h);
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, below.data());
+    above.swap(below);
+    src = above.data();
+  }
 }
 
 void Release(uint32_t name) {
@@ -44,13 +60,14 @@ uint32_t Prepare(Texture& texture) {
   }
   glBindTexture(GL_TEXTURE_2D, texture.glName);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               texture.pixels().data());
+  const std::vector<uint8_t>& pixels = texture.pixels();
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   if (texture.mipmaps()) {
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // Made here rather than by glGenerateMipmap: see MipChain.
+    UploadMipmaps(pixels.data(), texture.width(), texture.height());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   } else {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
