@@ -99,3 +99,35 @@ TEST(InputBindings, MissingFileFallsBackWithAMessage) {
   ASSERT_EQ(ErrorCount(), 1);
   EXPECT_NE(Debug::Messages().back().text.find(path + "': cannot be read"), std::string::npos);
 }
+
+// One binder polling states whose lists hold the same names in other places (a second
+// device state, entries made by others first) still writes each binding into its own entry.
+TEST(InputBindings, PollingFindsEachEntryByNameWhateverStateItIsGiven) {
+  InputBindings::Table table;
+  table.axes.push_back({.name = "Pitch", .positive = {KeyCode::W}, .gravity = 0});
+  table.axes.push_back({.name = "Roll", .negative = {KeyCode::A}, .gravity = 0});
+  table.buttons.push_back({.name = "Fire", .keys = {KeyCode::Space}});
+  InputBindings bindings(table);
+
+  InputState first;
+  InputState second;
+  second.AxisNamed("Roll");
+  second.ButtonNamed("Other");
+  second.AxisNamed("Axis 3");
+  for (InputState* state : {&first, &second, &first, &second}) {
+    state->keys[static_cast<size_t>(KeyCode::W)] = state == &first;
+    state->keys[static_cast<size_t>(KeyCode::A)] = state == &second;
+    state->keys[static_cast<size_t>(KeyCode::Space)] = state == &second;
+    state->joystickAxes[2] = state == &first ? 0.25f : -0.5f;
+    bindings.Poll(*state);
+  }
+  EXPECT_EQ(first.FindAxis("Pitch")->raw, 1.0f);
+  EXPECT_EQ(first.FindAxis("Roll")->raw, 0.0f);
+  EXPECT_FALSE(first.FindButton("Fire")->down);
+  EXPECT_EQ(first.FindAxis("Axis 3")->raw, 0.25f);
+  EXPECT_EQ(second.FindAxis("Pitch")->raw, 0.0f);
+  EXPECT_EQ(second.FindAxis("Roll")->raw, -1.0f);
+  EXPECT_TRUE(second.FindButton("Fire")->down);
+  EXPECT_FALSE(second.FindButton("Other")->down);
+  EXPECT_EQ(second.FindAxis("Axis 3")->raw, -0.5f);
+}

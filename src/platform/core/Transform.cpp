@@ -12,7 +12,7 @@ void Transform::Touch() {
 
 void Transform::Invalidate() {
   if (matrixStale_ && rotationStale_) return;
-  matrixStale_ = rotationStale_ = true;
+  matrixStale_ = inverseStale_ = rotationStale_ = true;
   for (Transform* child : children_) child->Invalidate();
 }
 
@@ -44,7 +44,13 @@ Matrix4 Transform::localToWorldMatrix() const {
   }
   return worldMatrix_;
 }
-Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4 Transform::worldToLocalMatrix() const {
+  if (matrixStale_ || inverseStale_) {
+    inverseMatrix_ = glm::inverse(localToWorldMatrix());
+    inverseStale_ = false;
+  }
+  return inverseMatrix_;
+}
 
 Vector3 Transform::position() const {
   return parent_ ? Vector3(parent_->localToWorldMatrix() * Vector4(localPosition_, 1.0f)) : localPosition_;

@@ -85,7 +85,9 @@ class Transform {
   // World matrix and rotation, worked out when first asked for after a change here or above.
   // A stale transform's descendants are all stale too, so invalidation stops at one.
   mutable Matrix4 worldMatrix_{1.0f};
+  mutable Matrix4 inverseMatrix_{1.0f};  // of worldMatrix_: a parent's, for every placement below it
   mutable Quaternion worldRotation_{1, 0, 0, 0};
   mutable bool matrixStale_ = true;
+  mutable bool inverseStale_ = true;
   mutable bool rotationStale_ = true;
 };

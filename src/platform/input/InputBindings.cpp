@@ -1,6 +1,7 @@
 #include "platform/input/InputBindings.h"
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -242,7 +243,12 @@ InputBindings::Table InputBindings::Load(const std::string& path) {
 }
 
 InputBindings::InputBindings(Table table)
-    : shipped_(table), table_(std::move(table)), keyValues_(table_.axes.size(), 0.0f) {
+    : shipped_(table),
+      table_(std::move(table)),
+      keyValues_(table_.axes.size(), 0.0f),
+      axisSlots_(table_.axes.size(), SIZE_MAX),
+      rawAxisSlots_(kJoystickAxes, SIZE_MAX),
+      buttonSlots_(table_.buttons.size(), SIZE_MAX) {
   rawAxisNames_.reserve(kJoystickAxes);
   for (size_t n = 1; n <= kJoystickAxes; ++n) rawAxisNames_.push_back("Axis " + std::to_string(n));
 }
@@ -250,13 +256,28 @@ InputBindings::InputBindings(Table table)
 void InputBindings::SetTable(Table table) {
   table_ = std::move(table);
   keyValues_.assign(table_.axes.size(), 0.0f);
+  axisSlots_.assign(table_.axes.size(), SIZE_MAX);
+  buttonSlots_.assign(table_.buttons.size(), SIZE_MAX);
 }
+
+namespace {
+// The state's entry of that name, found where it was last time when it is still there (the
+// lists only grow, so the first of a name stays first); else looked up, and made when new.
+template <class Entry>
+Entry& Slotted(InputState& state, std::vector<Entry>& list, Entry& (InputState::*named)(std::string_view),
+               size_t& slot, std::string_view name) {
+  if (slot < list.size() && list[slot].name == name) return list[slot];
+  Entry& e = (state.*named)(name);
+  slot = static_cast<size_t>(&e - list.data());
+  return e;
+}
+}  // namespace
 
 void InputBindings::Poll(InputState& state) {
   const float dt = Time::deltaTime;
   for (size_t i = 0; i < table_.axes.size(); ++i) {
     const AxisBinding& b = table_.axes[i];
-    InputState::Axis& axis = state.AxisNamed(b.name);
+    InputState::Axis& axis = Slotted(state, state.axes, &InputState::AxisNamed, axisSlots_[i], b.name);
     if (axis.scripted) continue;
 
     float target = 0;
@@ -295,12 +316,13 @@ void InputBindings::Poll(InputState& state) {
   }
 
   for (size_t n = 0; n < kJoystickAxes; ++n) {
-    InputState::Axis& axis = state.AxisNamed(rawAxisNames_[n]);
+    InputState::Axis& axis = Slotted(state, state.axes, &InputState::AxisNamed, rawAxisSlots_[n], rawAxisNames_[n]);
     if (!axis.scripted) axis.raw = axis.value = state.joystickAxes[n];
   }
 
-  for (const ButtonBinding& b : table_.buttons) {
-    InputState::Button& button = state.ButtonNamed(b.name);
+  for (size_t i = 0; i < table_.buttons.size(); ++i) {
+    const ButtonBinding& b = table_.buttons[i];
+    InputState::Button& button = Slotted(state, state.buttons, &InputState::ButtonNamed, buttonSlots_[i], b.name);
     if (button.scripted) continue;
     bool down = false;
     for (KeyCode k : b.keys) down = down || state.keys[Index(k)];

@@ -75,4 +75,9 @@ class InputBindings : public InputDevice {
   Table table_;
   std::vector<float> keyValues_;           // smoothed key-driven value, one per axis binding
   std::vector<std::string> rawAxisNames_;  // "Axis 1".."Axis 28", made once
+  // Where each binding's entry was last found in the state's lists: the frame's polling
+  // checks one name instead of searching the list.
+  std::vector<size_t> axisSlots_;
+  std::vector<size_t> rawAxisSlots_;
+  std::vector<size_t> buttonSlots_;
 };
