@@ -197,27 +197,38 @@ void ParticleSystem::Simulate(float dt) {
   Vector3 gravity{0, -kGravity * gravityModifier, 0};
   if (simulationSpace == ParticleSimulationSpace::Local && !particles_.empty())
     gravity = transform().InverseTransformDirection(gravity);
-  for (size_t i = 0; i < particles_.size();) {
-    Particle& p = particles_[i];
+  // Through a plain pointer and count: stores to the particles would otherwise make the
+  // compiler reload the list's ends for every particle.
+  Particle* const data = particles_.data();
+  size_t n = particles_.size();
+  const Vector3 fall = gravity * dt;
+  // Ages and moves particle i; a dead one takes the last one's place, which is stepped next.
+  auto step = [&](size_t i) {
+    Particle& p = data[i];
     p.age += dt;
     if (p.age >= p.lifetime) {
-      p = particles_.back();
-      particles_.pop_back();
-      continue;
+      p = data[--n];
+      return false;
     }
-    p.velocity += gravity * dt;
+    p.velocity += fall;
     p.position += p.velocity * dt;
+    return true;
+  };
+  while (n > 0 && !step(0)) {
+  }
+  // The box grows over the survivors in their final order, from the first one.
+  Vector3 lo = n > 0 ? data[0].position : Vec3::zero, hi = lo;
+  for (size_t i = 1; i < n;) {
+    if (!step(i)) continue;
+    lo = glm::min(lo, data[i].position);
+    hi = glm::max(hi, data[i].position);
     ++i;
   }
+  particles_.resize(n);
 
   if (particles_.empty()) {
     ClearBounds();
   } else {
-    Vector3 lo = particles_.front().position, hi = lo;
-    for (const auto& p : particles_) {
-      lo = glm::min(lo, p.position);
-      hi = glm::max(hi, p.position);
-    }
     float pad = 0.5f * std::max(startSize, endSize);
     const Bounds box = Bounds::FromMinMax(lo - pad, hi + pad);
     localBoundsPending_ = simulationSpace == ParticleSimulationSpace::Local;
