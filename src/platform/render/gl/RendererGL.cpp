@@ -475,9 +475,10 @@ struct RendererGL::Impl {
 
   // s, or its twin without point lights when none of the view's reaches into b: beyond its
   // range a light adds exactly nothing, so the picture is the same.
-  const Shader& LitBy(const Shader& s, const Bounds& b) const {
+  // The twin is built here if it has not been, as any shader is at its first draw.
+  const Shader& LitBy(const Shader& s, const Bounds& b) {
     const Shader* twin = &s == tiledShader ? tiledNoPointsShader : &s == untexturedShader ? untexturedNoPointsShader : nullptr;
-    if (!twin || !programs[static_cast<size_t>(twin->index)].id) return s;
+    if (!twin || !Built(*twin).id) return s;
     const int count = static_cast<int>(frame.skyParams.w + 0.5f);
     const Vector3 low = b.min(), high = b.max();
     for (int i = 0; i < count; ++i) {
