@@ -172,6 +172,7 @@ struct RendererGL::Impl {
   // which the grading pass reads.
   GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0, sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
   int targetW = 0, targetH = 0, targetSamples = 0;
+  bool shown = false;  // a frame has been swapped to the window
   enum class WindowResolve { Untried, Works, Refused };
   WindowResolve windowResolve = WindowResolve::Untried;  // msaaFbo blitted into the window's back buffer
 
@@ -876,10 +877,12 @@ struct RendererGL::Impl {
     const float scale = Mathf::Clamp(QualitySettings::renderScale, kMinRenderScale, 1.0f);
     const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * scale)));
     const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale)));
-    // The targets stay made while the frame goes straight to the window, so that a grade
-    // coming on in a match (a hit) finds them ready.
-    EnsureTargets(sw, sh, QualitySettings::msaaSamples);
     const float grade = GradingBlend();
+    // The targets stay made while the frame goes straight to the window, so that a grade
+    // coming on in a match (a hit) finds them ready; a first frame that needs none is shown
+    // without waiting for them.
+    const bool needsTargets = grade > 0.0f || sw != w || sh != h || QualitySettings::msaaSamples > 1;
+    if (needsTargets || shown) EnsureTargets(sw, sh, QualitySettings::msaaSamples);
     // A neutral grade at full size with one sample adds nothing to the picture: the views
     // draw into the window itself, and neither the scene target nor the grading pass is used.
     const bool direct = grade <= 0.0f && sw == w && sh == h && !msaaFbo;
@@ -1007,6 +1010,7 @@ void RendererGL::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) 
 
 void RendererGL::Present(bool finish) {
   impl_->window.Swap();
+  impl_->shown = true;
   if (finish) glFinish();
   impl_->BuildNext();  // after the swap: the frame shown is not held back by it
 }
