@@ -268,6 +268,34 @@ TEST_F(RenderTest, PointLightLightsTheCornerItReachesAndNothingElseChanges) {
   }
 }
 
+// Under a sky the colour is not cleared: the sky must paint every pixel the opaque things
+// leave, so nothing of the frame before shows through, with and without multisampling.
+TEST_F(RenderTest, SkyPaintsEveryPixelTheOpaqueThingsLeave) {
+  RenderSettings::skyTopColor = RenderSettings::skyHorizonColor = RenderSettings::skyGroundColor = Color::Green();
+  Box({0.8f, 0, 3}, "Contrail/Unlit", Color::Blue());
+  for (const int samples : {1, 4}) {
+    SCOPED_TRACE(samples);
+    QualitySettings::msaaSamples = samples;
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color::Red();
+    Frame();
+    ASSERT_GT(renderer->FramePixel(2, 2).r, 0.9f) << "the frame before is red around the box";
+    camera->clearFlags = CameraClearFlags::Skybox;
+    Frame();
+    int red = 0, sky = 0, box = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const Color c = renderer->FramePixel(x, y);
+        red += c.r > 0.02f;
+        sky += c.g > 0.98f;
+        box += c.b > 0.98f;
+      }
+    EXPECT_EQ(red, 0);
+    EXPECT_GT(box, 100);
+    EXPECT_GT(sky, kWidth * kHeight / 2);
+  }
+}
+
 TEST_F(RenderTest, TintColourChangesOnlyThisRenderersColour) {
   MeshRenderer* painted = Box({0, 0, 3});
   Sun(1.0f);
@@ -516,6 +544,33 @@ TEST_F(RenderTest, TrailsParticlesAndSpecksAreNotDrawnWhereTheyCannotBeSeen) {
     Destroy(go);
     Frame();
   }
+}
+
+// Hard-edged puffs (clouds, trails) fog per vertex, soft ones per pixel: a puff halfway into
+// linear fog comes out half fogged either way.
+TEST_F(RenderTest, HardAndSoftPuffsFogAlike) {
+  RenderSettings::fog = true;
+  RenderSettings::fogMode = FogMode::Linear;
+  RenderSettings::fogColor = Color::Red();
+  RenderSettings::fogStartDistance = 2;
+  RenderSettings::fogEndDistance = 30;
+  GameObject* go = GameObject::Create("Puff");
+  go->transform().SetPosition({0, 0, 16});
+  auto* ps = go->AddComponent<ParticleSystem>();
+  ps->startSpeed = 0;
+  ps->shapeRadius = 0;
+  ps->startSize = ps->endSize = 4.0f;
+  ps->emissionRateOverTime = 60;
+  ps->material = Material::Create("Contrail/Particles");
+  Frame(3);
+  const Color soft = Centre();
+  ps->material->SetFloat("_Soft", 0.0f);
+  Frame();
+  const Color hard = Centre();
+  EXPECT_NEAR(hard.r, 1.0f, 0.02f);
+  EXPECT_NEAR(hard.g, 0.5f, 0.03f) << "half the fog's red over the white puff";
+  EXPECT_NEAR(hard.g, soft.g, 2.0f / 255.0f);
+  EXPECT_NEAR(hard.b, soft.b, 2.0f / 255.0f);
 }
 
 TEST_F(RenderTest, ParticleSystemsSharingAMaterialDrawInOneCall) {

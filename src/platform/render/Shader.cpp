@@ -287,8 +287,15 @@ uniform mat4 uTransform;
 out vec3 vWorldPos;
 out vec2 vUV;
 out vec4 vColor;
+#ifdef VERTEX_FOG
+out float vFog;
+#endif
 void main() {
   vWorldPos = aPosition;
+#ifdef VERTEX_FOG
+  // Puffs and trail pieces are small against the fog's reach: per vertex it looks the same.
+  vFog = FogFactor(length(aPosition - uCameraPos.xyz));
+#endif
   vUV = aUV;
   vColor = aColor;
   gl_Position = uTransform * vec4(aPosition, 1.0);
@@ -302,6 +309,9 @@ in vec4 vColor;
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
 uniform float _Soft;
+#ifdef VERTEX_FOG
+in float vFog;
+#endif
 out vec4 fragColor;
 void main() {
   vec4 c = texture(_MainTex, vUV) * vColor * _Color;
@@ -309,7 +319,11 @@ void main() {
   float r = length(vUV * 2.0 - 1.0);
   c.a *= mix(1.0, 1.0 - smoothstep(0.2, 1.0, r), clamp(_Soft, 0.0, 1.0));
 #endif
+#ifdef VERTEX_FOG
+  float f = vFog;
+#else
   float f = FogFactor(length(vWorldPos - uCameraPos.xyz));
+#endif
 #ifdef ADDITIVE
   fragColor = vec4(c.rgb * c.a * f, 1.0);
 #else
@@ -515,7 +529,7 @@ struct Library {
     Shader& tiledUnlit = Add("Hidden/LitTiledNoPoints", kMeshVertex, std::string(kLighting) + kLitFragment,
                              "#define TILED\n#define NO_DECAL\n#define VERTEX_FOG\n#define NO_POINT_LIGHTS\n");
     tiledUnlit.properties = lit.properties;
-    Shader& hard = Add("Hidden/ParticlesHard", kStreamVertex, kParticleFragment, "#define HARD\n");
+    Shader& hard = Add("Hidden/ParticlesHard", kStreamVertex, kParticleFragment, "#define HARD\n#define VERTEX_FOG\n");
     hard.properties = particles.properties;
     Transparent(hard, BlendMode::Alpha);
   }

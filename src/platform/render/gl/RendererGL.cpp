@@ -829,7 +829,11 @@ struct RendererGL::Impl {
     glScissor(x, y, w, h);
     SetState(blend, cull, true, depthTest);  // clearing depth needs depth writes on
     GLbitfield bits = GL_DEPTH_BUFFER_BIT;
-    if (cam.clearFlags != CameraClearFlags::Depth) {
+    // The sky, drawn at the far plane after the opaque things, paints every pixel they leave:
+    // clearing the colour first would only write each sample twice.
+    const bool skyPaints = cam.clearFlags == CameraClearFlags::Skybox && skyShader &&
+                           programs[static_cast<size_t>(skyShader->index)].id;
+    if (cam.clearFlags != CameraClearFlags::Depth && !skyPaints) {
       Color c = cam.clearFlags == CameraClearFlags::Skybox ? RenderSettings::skyHorizonColor : cam.backgroundColor;
       glClearColor(c.r, c.g, c.b, 1.0f);
       bits |= GL_COLOR_BUFFER_BIT;
