@@ -831,8 +831,7 @@ struct RendererGL::Impl {
     GLbitfield bits = GL_DEPTH_BUFFER_BIT;
     // The sky, drawn at the far plane after the opaque things, paints every pixel they leave:
     // clearing the colour first would only write each sample twice.
-    const bool skyPaints = cam.clearFlags == CameraClearFlags::Skybox && skyShader &&
-                           programs[static_cast<size_t>(skyShader->index)].id;
+    const bool skyPaints = cam.clearFlags == CameraClearFlags::Skybox && skyShader && Built(*skyShader).id;
     if (cam.clearFlags != CameraClearFlags::Depth && !skyPaints) {
       Color c = cam.clearFlags == CameraClearFlags::Skybox ? RenderSettings::skyHorizonColor : cam.backgroundColor;
       glClearColor(c.r, c.g, c.b, 1.0f);
