@@ -25,11 +25,30 @@ void Taps(int src, int dst, std::vector<Tap>& taps) {
     taps[static_cast<size_t>(i)] = {std::clamp(a, 0, src - 1), std::clamp(a + 1, 0, src - 1), s - f};
   }
 }
+
+// Even sides: each 2x2 block, the rounding above in integers. The common case, and the one
+// large pictures take.
+void HalveEven(const uint8_t* rgba, int w, int h, uint8_t* out) {
+  const size_t row = static_cast<size_t>(w) * 4;
+  for (int y = 0; y < h / 2; ++y) {
+    const uint8_t* low = rgba + static_cast<size_t>(2 * y) * row;
+    const uint8_t* high = low + row;
+    for (int x = 0; x < w / 2; ++x, low += 8, high += 8)
+      for (int c = 0; c < 4; ++c) {
+        const int across = (low[c] + low[c + 4] + 1) >> 1, above = (high[c] + high[c + 4] + 1) >> 1;
+        *out++ = static_cast<uint8_t>((across + above + 1) >> 1);
+      }
+  }
+}
 }  // namespace
 
 void MipChain::Halve(const uint8_t* rgba, int w, int h, std::vector<uint8_t>& out) {
   const int dw = Below(w), dh = Below(h);
   out.resize(static_cast<size_t>(dw) * static_cast<size_t>(dh) * 4);
+  if (w % 2 == 0 && h % 2 == 0) {
+    HalveEven(rgba, w, h, out.data());
+    return;
+  }
   std::vector<Tap> xs, ys;
   Taps(w, dw, xs);
   Taps(h, dh, ys);
