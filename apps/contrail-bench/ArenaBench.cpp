@@ -45,6 +45,7 @@ void BM_RenderArena(benchmark::State& state) {
     engine.AddSystem(std::make_unique<PhysicsWorld>());
     auto* renderer = engine.AddSystem(std::make_unique<Renderer>(*window));
     renderer->finishEachFrame = true;
+    renderer->BuildAllShaders();  // else the first measured frames would build some
     RegisterContent();
     if (!SceneManager::LoadSceneNow(scene) || !ArenaManager::instance) {
       state.SkipWithError("the arena scene did not load");

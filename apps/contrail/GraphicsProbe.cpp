@@ -142,6 +142,7 @@ int RunGraphicsProbe(const CommandLine& cl) {
     for (int i = 0; i < static_cast<int>(kOpeningSeconds / kStep); ++i) StepUndrawn(engine);
     auto* renderer = engine.AddSystem(std::make_unique<Renderer>(*window));
     renderer->finishEachFrame = true;  // the software rasteriser would otherwise skip work
+    renderer->BuildAllShaders();       // else the first measured frames would build some
     for (int p = 0; p < kGraphicsPresetCount; ++p) {
       const auto preset = static_cast<GraphicsPreset>(p);
       GraphicsSettings::current = GraphicsOptions::ForPreset(preset);

@@ -46,7 +46,7 @@ TEST(MipChain, HalvingAveragesEachTwoByTwoBlockAndClampsAtOddEdges) {
   EXPECT_EQ(MipChain::Below(7), 3);
 }
 
-TEST(MipChain, EveryLevelMatchesTheDriversOwnMipmaps) {
+TEST(RenderMipChain, EveryLevelMatchesTheDriversOwnMipmaps) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   WindowOptions options;
   options.width = 64;

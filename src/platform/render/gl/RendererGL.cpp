@@ -475,9 +475,10 @@ struct RendererGL::Impl {
 
   // s, or its twin without point lights when none of the view's reaches into b: beyond its
   // range a light adds exactly nothing, so the picture is the same.
-  const Shader& LitBy(const Shader& s, const Bounds& b) const {
+  // The twin is built here if it has not been, as any shader is at its first draw.
+  const Shader& LitBy(const Shader& s, const Bounds& b) {
     const Shader* twin = &s == tiledShader ? tiledNoPointsShader : &s == untexturedShader ? untexturedNoPointsShader : nullptr;
-    if (!twin || !programs[static_cast<size_t>(twin->index)].id) return s;
+    if (!twin || !Built(*twin).id) return s;
     const int count = static_cast<int>(frame.skyParams.w + 0.5f);
     const Vector3 low = b.min(), high = b.max();
     for (int i = 0; i < count; ++i) {
@@ -830,8 +831,7 @@ struct RendererGL::Impl {
     GLbitfield bits = GL_DEPTH_BUFFER_BIT;
     // The sky, drawn at the far plane after the opaque things, paints every pixel they leave:
     // clearing the colour first would only write each sample twice.
-    const bool skyPaints = cam.clearFlags == CameraClearFlags::Skybox && skyShader &&
-                           programs[static_cast<size_t>(skyShader->index)].id;
+    const bool skyPaints = cam.clearFlags == CameraClearFlags::Skybox && skyShader && Built(*skyShader).id;
     if (cam.clearFlags != CameraClearFlags::Depth && !skyPaints) {
       Color c = cam.clearFlags == CameraClearFlags::Skybox ? RenderSettings::skyHorizonColor : cam.backgroundColor;
       glClearColor(c.r, c.g, c.b, 1.0f);
