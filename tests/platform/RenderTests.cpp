@@ -296,6 +296,39 @@ TEST_F(RenderTest, SkyPaintsEveryPixelTheOpaqueThingsLeave) {
   }
 }
 
+// The sky blends from its horizon colour up to its top and down to its ground colour, and the
+// sun's disc shows where the sun is.
+TEST_F(RenderTest, SkyShowsItsColoursByHeightAndTheSunDisc) {
+  RenderSettings::skyTopColor = {0.1f, 0.2f, 0.9f, 1};
+  RenderSettings::skyHorizonColor = {0.9f, 0.9f, 0.9f, 1};
+  RenderSettings::skyGroundColor = {0.3f, 0.2f, 0.1f, 1};
+  camera->clearFlags = CameraClearFlags::Skybox;
+  struct Case {
+    float pitch;
+    Color expected;
+  };
+  const Case cases[] = {{-89.9f, RenderSettings::skyTopColor},
+                        {89.9f, RenderSettings::skyGroundColor},
+                        // A third of the way up: the square root of the height, sin 30 degrees.
+                        {-30, Color::Lerp(RenderSettings::skyHorizonColor, RenderSettings::skyTopColor, std::sqrt(0.5f))},
+                        {30, Color::Lerp(RenderSettings::skyHorizonColor, RenderSettings::skyGroundColor, std::pow(0.5f, 0.4f))}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pitch);
+    camera->transform().SetEulerAngles({c.pitch, 0, 0});
+    Frame();
+    EXPECT_NEAR(Centre().r, c.expected.r, 2.0f / 255.0f);
+    EXPECT_NEAR(Centre().g, c.expected.g, 2.0f / 255.0f);
+    EXPECT_NEAR(Centre().b, c.expected.b, 2.0f / 255.0f);
+  }
+  camera->transform().SetEulerAngles({0, 0, 0});
+  Sun(1.0f)->transform().SetEulerAngles({0, 180, 0});  // shining back along the view
+  Frame();
+  EXPECT_NEAR(Centre().r, 1.0f, 2.0f / 255.0f);
+  EXPECT_NEAR(Centre().g, 0.98f, 2.0f / 255.0f);
+  EXPECT_NEAR(Centre().b, 0.9f, 2.0f / 255.0f);
+  EXPECT_LT(Brightness(renderer->FramePixel(2, kHeight / 2)), 0.95f) << "the disc is small: the view's edge is sky";
+}
+
 TEST_F(RenderTest, TintColourChangesOnlyThisRenderersColour) {
   MeshRenderer* painted = Box({0, 0, 3});
   Sun(1.0f);

@@ -342,35 +342,46 @@ void main() {
 )";
 
 // The sky is drawn after the opaque things at the far plane, so it shades only the pixels
-// they left. The far point is linear in the screen: the vertex stage works it out and the
-// divide alone is left per pixel. Whole powers are squarings: cheaper than pow per pixel.
+// they left. The view ray is linear in the screen: the vertex stage works it out, and what
+// depends on the frame alone (the sun's tint, the disc's edge), so that a pixel only normalises
+// the ray. Whole powers are squarings, and the two halves of the sky share one power: cheaper
+// than pow, sqrt and two blends per pixel.
 const char* kSkyVertex = R"(
-out vec4 vFar;
+out vec3 vRay;
+flat out vec3 vSunTint;
+flat out vec2 vDisc;  // the sun disc's inner edge and one over its width
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vFar = uInvViewProj * vec4(p, 1.0, 1.0);
+  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+  // far.w is the same positive number at every far point: scaling the ray by it keeps its way.
+  vRay = far.xyz - uCameraPos.xyz * far.w;
+  vSunTint = uSunColor.rgb / max(max(uSunColor.r, max(uSunColor.g, uSunColor.b)), 1e-3);
+  vDisc = vec2(uSkyParams.x, 1.0 / max((1.0 - uSkyParams.x) * 0.3, 1e-6));
   gl_Position = vec4(p, 1.0, 1.0);  // on the far plane
 }
 )";
 const char* kSkyFragment = R"(
-in vec4 vFar;
+in vec3 vRay;
+flat in vec3 vSunTint;
+flat in vec2 vDisc;
 out vec4 fragColor;
 void main() {
-  vec3 dir = normalize(vFar.xyz / vFar.w - uCameraPos.xyz);
+  vec3 dir = normalize(vRay);
   float h = dir.y;
-  vec3 c = h >= 0.0 ? mix(uSkyHorizon.rgb, uSkyTop.rgb, sqrt(clamp(h, 0.0, 1.0)))
-                    : mix(uSkyHorizon.rgb, uSkyGround.rgb, pow(clamp(-h, 0.0, 1.0), 0.4));
+  // Up towards the top by the square root of the height, down towards the ground by its 0.4th power.
+  vec3 c = mix(uSkyHorizon.rgb, h >= 0.0 ? uSkyTop.rgb : uSkyGround.rgb,
+               pow(min(abs(h), 1.0), h >= 0.0 ? 0.5 : 0.4));
   if (uFogParams.x > 0.5) {
     float a = 1.0 - abs(h), a2 = a * a, a4 = a2 * a2;
     c = mix(c, uFogColor.rgb, a4 * a4 * a2 * 0.85);  // (1 - |h|)^10
   }
   if (uSunDir.w > 0.5) {
     float s = max(dot(dir, uSunDir.xyz), 0.0);
-    float disc = smoothstep(uSkyParams.x, mix(uSkyParams.x, 1.0, 0.3), s);
-    vec3 sun = uSunColor.rgb / max(max(uSunColor.r, max(uSunColor.g, uSunColor.b)), 1e-3);
+    float t = clamp((s - vDisc.x) * vDisc.y, 0.0, 1.0);
+    float disc = t * t * (3.0 - 2.0 * t);
     float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16, s64 = s32 * s32;
     float s128 = s64 * s64, s256 = s128 * s128, s512 = s256 * s256;
-    c += sun * (s512 * s64 * s16 * s8 * 0.5 + s8 * s4 * 0.12);  // s^600 and s^12
+    c += vSunTint * (s512 * s64 * s16 * s8 * 0.5 + s8 * s4 * 0.12);  // s^600 and s^12
     c = mix(c, vec3(1.0, 0.98, 0.9), disc);
   }
   fragColor = vec4(c, 1.0);
