@@ -43,10 +43,16 @@ int RunHeadless(const CommandLine& cl) {
   const float frame = 1.0f / static_cast<float>(cl.fps);
   const double end = cl.seconds >= 0 ? cl.seconds : snapshots.lastTime();
   constexpr double kSlack = 1e-6;
-  while (Time::timeAsDouble + kSlack < end && !session.engine().quitRequested()) {
+  // A snapshot at 0 is the first frame's: a run that asks for one steps at least that frame.
+  bool stepped = false;
+  while ((Time::timeAsDouble + kSlack < end || (!stepped && snapshots.asked())) && !session.engine().quitRequested()) {
     session.engine().Step(frame);
+    stepped = true;
     snapshots.WriteDue();
   }
+  if (snapshots.pending() > 0)
+    return Fail("the run ended at " + std::to_string(Time::timeAsDouble) + " s, before the --snapshot-at time " +
+                std::to_string(snapshots.nextTime()));
   std::string audioWhy;
   if (AudioSystem* audio = AudioSystem::Current(); audio && !audio->FinishRecording(audioWhy)) return Fail(audioWhy);
   return 0;

@@ -83,7 +83,10 @@ int RunWindowed(const CommandLine& cl) {
   auto last = Clock::now();
   float dt = cl.offscreen ? fixedFrame : static_cast<float>(displayFrame.count());
   bool paused = false;
-  while (!engine.quitRequested() && (end < 0 || Time::timeAsDouble + kSlack < end)) {
+  // Anything asked for at 0 is the first frame's: such a run steps at least that frame.
+  const bool asked = !cl.screenshotAt.empty() || snapshots.asked();
+  bool stepped = false;
+  while (!engine.quitRequested() && (end < 0 || Time::timeAsDouble + kSlack < end || (!stepped && asked))) {
     auto frameStart = Clock::now();
     // The one place events are drained; input devices read what the pump hands them.
     Window::PumpEvents();
@@ -94,6 +97,7 @@ int RunWindowed(const CommandLine& cl) {
     }
     window->SyncWithScreen();
     engine.Step(dt);
+    stepped = true;
     // Shaders build as they are first drawn and in the frames after the first.
     if (renderer->failedShaders() > 0) return Fail(kShadersRefused);
     snapshots.WriteDue();
@@ -111,5 +115,8 @@ int RunWindowed(const CommandLine& cl) {
   if (renderer->screenshotsFailed() > 0) return Fail("some screenshots could not be written");
   if (renderer->screenshotsPending() > 0)
     return Fail("the run ended at " + std::to_string(Time::timeAsDouble) + " s, before every --screenshot-at time");
+  if (snapshots.pending() > 0)
+    return Fail("the run ended at " + std::to_string(Time::timeAsDouble) + " s, before the --snapshot-at time " +
+                std::to_string(snapshots.nextTime()));
   return 0;
 }

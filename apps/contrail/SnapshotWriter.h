@@ -13,6 +13,10 @@ class SnapshotWriter {
   // Writes every snapshot that is due by the current game time.
   void WriteDue();
   double lastTime() const { return times_.empty() ? 0.0 : times_.back(); }
+  bool asked() const { return !times_.empty(); }
+  // Asked-for times not yet reached, the earliest first; none when every snapshot is written.
+  size_t pending() const { return times_.size() - next_; }
+  double nextTime() const { return next_ < times_.size() ? times_[next_] : 0.0; }
 
  private:
   std::ofstream out_;

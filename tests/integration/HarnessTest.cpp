@@ -75,6 +75,20 @@ TEST_F(HarnessTest, SandboxSnapshotsAtOneAndTwoSecondsAreFrames60And120) {
   }
 }
 
+TEST_F(HarnessTest, ASnapshotAtZeroIsTheFirstFramesAndOneTheRunNeverReachesIsAnError) {
+  const std::string first = Path("first.jsonl");
+  ASSERT_EQ(RunContrail({"--headless", "--scene", "Sandbox", "--snapshot-at", "0", "--snapshot", first}), 0);
+  auto lines = Lines(first);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["frame"], 1);
+
+  const std::string cut = Path("cut.jsonl");
+  EXPECT_EQ(RunContrail({"--headless", "--scene", "Sandbox", "--seconds", "1", "--snapshot-at", "0.5,2", "--snapshot", cut}), 2);
+  lines = Lines(cut);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["frame"], 30);
+}
+
 TEST_F(HarnessTest, SameSeedAndInputGiveIdenticalSnapshots) {
   std::string input = Write("in.json", R"({"events":[
       {"t":0.2,"type":"axis","name":"Horizontal","value":0.5},
