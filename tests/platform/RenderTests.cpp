@@ -216,6 +216,58 @@ TEST_F(RenderTest, TiledPictureDrawsTheSameWithOrWithoutADecalOverIt) {
   EXPECT_LE(total / static_cast<float>(3 * tiled.size()), 0.3f / 255.0f);
 }
 
+// A draw no point light reaches takes a shader without the lights' loop. A light over one
+// corner of a wide ground (far from the ground's middle) must still light that corner, and the
+// rest of the ground must come out as it does with no light at all, in both short forms.
+TEST_F(RenderTest, PointLightLightsTheCornerItReachesAndNothingElseChanges) {
+  TerrainGrid grid;
+  grid.columns = grid.rows = 41;
+  grid.cellSize = 0.5f;
+  grid.heights.assign(static_cast<size_t>(grid.columns * grid.rows), 0.0f);
+  MeshRenderer* ground = Box({0, -2, 12});
+  ground->mesh = Primitives::Terrain(grid);
+  camera->transform().SetEulerAngles({25, 0, 0});
+  Sun(0.4f)->transform().SetEulerAngles({60, 0, 0});
+  GameObject* lamp = GameObject::Create("Lamp");
+  lamp->transform().SetPosition({-6, -1.5f, 6});
+  auto* light = lamp->AddComponent<Light>();
+  light->type = LightType::Point;
+  light->color = Color::White();
+  light->range = 3;
+  auto draw = [&] {
+    Frame();
+    std::vector<Color> frame;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) frame.push_back(renderer->FramePixel(x, y));
+    return frame;
+  };
+  std::vector<uint8_t> grain(4 * 4 * 4, 200);
+  for (const bool tiled : {false, true}) {
+    SCOPED_TRACE(tiled ? "tiled picture" : "no picture");
+    if (tiled) {
+      ground->sharedMaterial()->SetMainTexture(Texture::Create(4, 4, grain));
+      ground->sharedMaterial()->SetVector("_MainTex_ST", {9, 9, 0, 0});
+    }
+    light->intensity = 0;  // no light in the view: the short form without the loop
+    const std::vector<Color> dark = draw();
+    light->intensity = 3;  // reaching the ground's box: the form with the loop
+    const std::vector<Color> lit = draw();
+    int brighter = 0;
+    float worstFarSide = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const size_t i = static_cast<size_t>(y * kWidth + x);
+        if (Brightness(lit[i]) > Brightness(dark[i]) + 0.1f) ++brighter;
+        // The lamp hangs over the left of the view: the right half is beyond its reach.
+        if (x >= kWidth / 2)
+          for (float d : {lit[i].r - dark[i].r, lit[i].g - dark[i].g, lit[i].b - dark[i].b})
+            worstFarSide = std::max(worstFarSide, std::fabs(d));
+      }
+    EXPECT_GT(brighter, 20) << "the lamp lights the corner under it";
+    EXPECT_LE(worstFarSide, 1.0f / 255.0f) << "beyond its range the lamp changes nothing";
+  }
+}
+
 TEST_F(RenderTest, TintColourChangesOnlyThisRenderersColour) {
   MeshRenderer* painted = Box({0, 0, 3});
   Sun(1.0f);

@@ -110,6 +110,7 @@ vec3 ShadeSurface(vec3 albedo, vec3 normal, vec3 worldPos, float gloss) {
     vec3 h = normalize(uSunDir.xyz + toEye);
     specular += uSunColor.rgb * pow(max(dot(n, h), 0.0), mix(8.0, 128.0, gloss)) * gloss * ndl;
   }
+#ifndef NO_POINT_LIGHTS
   int count = int(uSkyParams.w + 0.5);
   for (int i = 0; i < 4; ++i) {
     if (i >= count) break;
@@ -119,6 +120,7 @@ vec3 ShadeSurface(vec3 albedo, vec3 normal, vec3 worldPos, float gloss) {
     float fall = clamp(1.0 - (dist * dist) / (range * range), 0.0, 1.0);
     light += uPointColor[i].rgb * max(dot(n, d / max(dist, 1e-4)), 0.0) * fall * fall;
   }
+#endif
   vec3 c = albedo * light + specular;
 #ifdef VERTEX_FOG
   return mix(uFogColor.rgb, c, vFog);
@@ -505,6 +507,14 @@ struct Library {
     Shader& tiled = Add("Hidden/LitTiled", kMeshVertex, std::string(kLighting) + kLitFragment,
                         "#define TILED\n#define NO_DECAL\n#define VERTEX_FOG\n");
     tiled.properties = lit.properties;
+    // The same two for a draw that no point light reaches. A software rasteriser runs a loop's
+    // body for every pixel even when the loop ends at once, and the ground is most of a frame.
+    Shader& untexturedUnlit = Add("Hidden/LitUntexturedNoPoints", kMeshVertex, std::string(kLighting) + kLitFragment,
+                                  "#define UNTEXTURED\n#define NO_DECAL\n#define NO_POINT_LIGHTS\n");
+    untexturedUnlit.properties = lit.properties;
+    Shader& tiledUnlit = Add("Hidden/LitTiledNoPoints", kMeshVertex, std::string(kLighting) + kLitFragment,
+                             "#define TILED\n#define NO_DECAL\n#define VERTEX_FOG\n#define NO_POINT_LIGHTS\n");
+    tiledUnlit.properties = lit.properties;
     Shader& hard = Add("Hidden/ParticlesHard", kStreamVertex, kParticleFragment, "#define HARD\n");
     hard.properties = particles.properties;
     Transparent(hard, BlendMode::Alpha);

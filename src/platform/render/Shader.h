@@ -38,7 +38,9 @@ class Shader {
   // "Contrail/Unlit", "Contrail/UnlitTransparent", "Contrail/Fade", "Contrail/LockOn",
   // "Contrail/Progress", "Contrail/UIProgress" (for UI pictures), "Contrail/Particles",
   // "Contrail/ParticlesAdditive", and the renderer's own "Hidden/Sky", "Hidden/UI",
-  // "Hidden/ColorGrading", "Hidden/LitUntextured", "Hidden/ParticlesHard". Unknown names
+  // "Hidden/ColorGrading", "Hidden/LitUntextured", "Hidden/LitTiled", their twins without point
+  // lights "Hidden/LitUntexturedNoPoints" and "Hidden/LitTiledNoPoints", and
+  // "Hidden/ParticlesHard". Unknown names
   // give nothing and log an error.
   static const Shader* Find(std::string_view name);
   static const std::vector<const Shader*>& All();

@@ -150,6 +150,8 @@ struct RendererGL::Impl {
   const Shader* litShader = Shader::Find("Contrail/Lit");
   const Shader* untexturedShader = Shader::Find("Hidden/LitUntextured");
   const Shader* tiledShader = Shader::Find("Hidden/LitTiled");
+  const Shader* untexturedNoPointsShader = Shader::Find("Hidden/LitUntexturedNoPoints");
+  const Shader* tiledNoPointsShader = Shader::Find("Hidden/LitTiledNoPoints");
   const Shader* particleShader = Shader::Find("Contrail/Particles");
   const Shader* hardShader = Shader::Find("Hidden/ParticlesHard");
   const int mainTexId = Shader::PropertyToID("_MainTex"), decalId = Shader::PropertyToID("_Decal");
@@ -430,7 +432,7 @@ struct RendererGL::Impl {
     if (!p.id) return false;
     if (&s != currentShader) {
       glUseProgram(p.id);
-      if (currentShader == tiledShader) glBindSampler(0, 0);
+      if (Repeats(currentShader)) glBindSampler(0, 0);
       currentShader = &s;
       currentMaterial = nullptr;
     }
@@ -467,6 +469,25 @@ struct RendererGL::Impl {
     return *s;
   }
 
+  // The tiled ground's forms read their picture through a repeating sampler.
+  bool Repeats(const Shader* s) const { return s && (s == tiledShader || s == tiledNoPointsShader); }
+
+  // s, or its twin without point lights when none of the view's reaches into b: beyond its
+  // range a light adds exactly nothing, so the picture is the same.
+  const Shader& LitBy(const Shader& s, const Bounds& b) const {
+    const Shader* twin = &s == tiledShader ? tiledNoPointsShader : &s == untexturedShader ? untexturedNoPointsShader : nullptr;
+    if (!twin || !programs[static_cast<size_t>(twin->index)].id) return s;
+    const int count = static_cast<int>(frame.skyParams.w + 0.5f);
+    const Vector3 low = b.min(), high = b.max();
+    for (int i = 0; i < count; ++i) {
+      const Vector3 at(frame.pointPos[i]);
+      // A little beyond the range: interpolated positions may stray past the box by a rounding.
+      const float reach = std::max(frame.pointPos[i].w, 1e-3f) * 1.01f + 0.01f;
+      if (Vec3::SqrMagnitude(glm::clamp(at, low, high) - at) < reach * reach) return s;
+    }
+    return *twin;
+  }
+
   // Shader s first, then its properties from m: m's shader or its shorter form.
   bool UseMaterial(const Material& m, const Shader& s) {
     if (!UseShader(s)) return false;
@@ -486,7 +507,7 @@ struct RendererGL::Impl {
         Texture& t = mp && mp->texture ? *mp->texture : Fallback(sp.texture);
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
         glBindTexture(GL_TEXTURE_2D, TextureGL::Prepare(t));
-        if (&s == tiledShader && unit == 0) glBindSampler(0, t.mipmaps() ? repeatMipmapped : repeatPlain);
+        if (Repeats(&s) && unit == 0) glBindSampler(0, t.mipmaps() ? repeatMipmapped : repeatPlain);
         ++unit;
         if (p.texel[i] >= 0) {
           float w = static_cast<float>(t.width()), h = static_cast<float>(t.height());
@@ -631,7 +652,7 @@ struct RendererGL::Impl {
   }
 
   void DrawMesh(MeshRenderer& r, const Material& m) {
-    const Shader& s = DrawShader(m);
+    const Shader& s = LitBy(DrawShader(m), r.worldBounds());
     if (!UseMaterial(m, s)) return;
     const Program& p = programs[static_cast<size_t>(s.index)];
     const Matrix4& model = r.localToWorld();
