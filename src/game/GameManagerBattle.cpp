@@ -187,7 +187,14 @@ void GameManager::SetupFireParticlePool(bool isBattle) {
   KorvelObjectPool* pools = KorvelObjectPool::instance;
   fireParticlePool = pools ? dynamic_cast<ParticlePool*>(pools->FindOrCreateParticlePool(fireParticle)) : nullptr;
   const int count = isBattle ? currentBattleSetup.allyTeamSize + currentBattleSetup.enemyTeamSize : 1;
-  if (fireParticlePool) fireParticlePool->InstantiateCount(count);
+  if (!fireParticlePool) return;
+  fireParticlePool->InstantiateCount(count);
+  // Fires are attached to the planes' bodies: with room made now, a plane's first fire
+  // mid-battle does not reach the heap.
+  for (Team* side : {&allyTeam, &enemyTeam})
+    for (const Ref<PlaneManager>& plane : side->planes)
+      if (PlaneManager* p = plane.get(); p && p->vizContainer)
+        fireParticlePool->ReserveAttachments(&p->vizContainer->transform());
 }
 
 void GameManager::QueueMatchStart() {

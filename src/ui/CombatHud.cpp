@@ -28,6 +28,7 @@ constexpr const Color& kEnemyMark = SideColours::kEnemyLocking;
 constexpr const Color& kLockedMark = SideColours::kEnemy;
 const Color kWarning{1.0f, 0.55f, 0.1f, 1};
 constexpr float kLeadRange = 1200;  // the lead marker shows for enemies nearer than this
+constexpr size_t kLabelRoom = 48;
 
 Vector3 PlanePosition(const PlaneManager& p) {
   return p.flight && p.flight->myTrans ? p.flight->myTrans->position() : p.transform().position();
@@ -44,7 +45,14 @@ Vector2 ScreenDirection(const Camera& cam, const Vector3& point) {
 }
 }  // namespace
 
-void CombatHud::Start() { canvas_ = GetComponentInParent<Canvas>(); }
+void CombatHud::Start() {
+  canvas_ = GetComponentInParent<Canvas>();
+  // The labels are rewritten mid-battle; room for the longest text ("Enemy on your tail", a
+  // plane's name) keeps the first warning after a quiet spell off the heap.
+  for (Text* t : {distanceText.get(), warningText.get(), noticeCountdown.get()})
+    if (t) t->text.reserve(kLabelRoom);
+  arrowTarget.reserve(kLabelRoom);
+}
 
 void CombatHud::OnGUI() {
   Measure();

@@ -37,11 +37,16 @@ ParticlePoolObject* ParticlePool::SpawnAndAttach(Transform* newParent) {
   ParticlePoolObject* o = SpawnEffect();
   if (!o) return nullptr;
   if (o->trans) {
+    ReserveAttachments(newParent);
     o->trans->SetParent(newParent);
     o->trans->SetLocalPosition({0, 0, 0});
   }
   Restart(*o);
   return o;
+}
+
+void ParticlePool::ReserveAttachments(Transform* parent) const {
+  if (parent) parent->ReserveChildren(parent->childCount() + static_cast<int>(particleSystems.size()));
 }
 
 void ParticlePool::UpdateParticles() {

@@ -17,6 +17,9 @@ class ParticlePool : public KorvelObjectPool::Pool {
   void SpawnAt(const Vector3& position);
   // Restarts an effect that follows `newParent`; none when the template has no ParticlePoolObject.
   ParticlePoolObject* SpawnAndAttach(Transform* newParent);
+  // Room on `parent` for every copy at once, so attaching effects to it never grows its child
+  // list mid-battle.
+  void ReserveAttachments(Transform* parent) const;
   void UpdateParticles();
   void RecycleObject(KorvelObjectPoolObject* opo) override;
   void RecycleParticle(ParticlePoolObject* p);

@@ -265,6 +265,37 @@ TEST_F(TweenTest, CompletingKillDoesNotChaseTweensItsCallbacksStart) {
   EXPECT_FALSE(Tweens::IsTweening(target));
 }
 
+// Channels are built inside the manager's slots: what a getter or setter holds must still be
+// let go when its tween ends, when the slot is handed to the next tween, and with the manager.
+TEST_F(TweenTest, ChannelsLetGoOfWhatTheyHoldWhenTheirSlotIsReclaimed) {
+  auto held = std::make_shared<float>(0.0f);
+  auto tween = [&](float end) {
+    std::shared_ptr<float> h = held;
+    return Tweens::To(nullptr, [h] { return *h; }, [h](float v) { *h = v; }, end, 0.1f);
+  };
+  tween(1.0f);
+  EXPECT_EQ(held.use_count(), 3);  // the getter's copy and the setter's
+  Frames(7);
+  EXPECT_EQ(*held, 1.0f);
+  EXPECT_EQ(held.use_count(), 1) << "a finished tween keeps its captures";
+
+  Tween first = tween(2.0f);
+  first.Kill();
+  Tween second = tween(3.0f);  // takes the slot the killed one left
+  EXPECT_EQ(held.use_count(), 3) << "a reused slot kept the old channel's captures";
+  EXPECT_FALSE(first.IsActive());
+  EXPECT_TRUE(second.IsActive());
+  Frames(7);
+  EXPECT_EQ(*held, 3.0f);
+
+  tween(4.0f);
+  auto extra = std::make_unique<TweenManager>();  // the current manager while it lives
+  tween(5.0f);
+  EXPECT_EQ(held.use_count(), 5);
+  extra.reset();
+  EXPECT_EQ(held.use_count(), 3) << "a running tween's captures outlived its manager";
+}
+
 TEST_F(TweenTest, UnboundTweenRunsWithoutAnOwner) {
   float x = 0;
   Tweens::To(nullptr, [&] { return x; }, [&](float v) { x = v; }, 2.0f, 0.1f);

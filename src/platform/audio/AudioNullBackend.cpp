@@ -4,7 +4,7 @@
 #include "platform/core/Time.h"
 
 AudioNullBackend::AudioNullBackend(int voices) : voices_(static_cast<size_t>(voices > 0 ? voices : 0)) {
-  plays_.reserve(256);
+  plays_.reserve(kMaxRecords);  // address space only until used; a long run never regrows it
 }
 
 void AudioNullBackend::ClearPlays() {

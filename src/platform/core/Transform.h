@@ -57,6 +57,8 @@ class Transform {
   // Keeps the world pose by default, like re-parenting in an editor.
   void SetParent(Transform* newParent, bool worldPositionStays = true);
   int childCount() const { return static_cast<int>(children_.size()); }
+  // Room for `count` children, so attaching up to that many later does not allocate.
+  void ReserveChildren(int count) { children_.reserve(count > 0 ? static_cast<size_t>(count) : 0); }
   Transform* GetChild(int index) const { return children_.at(static_cast<size_t>(index)); }
   const std::vector<Transform*>& children() const { return children_; }
   Transform* Find(std::string_view childName) const;  // direct children, or a "a/b" path

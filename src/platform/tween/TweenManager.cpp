@@ -18,12 +18,22 @@ float NonNegative(float seconds) { return seconds > 0 ? seconds : 0; }  // also 
 }  // namespace
 
 struct TweenManager::Record {
+  Record() = default;
+  Record(const Record&) = delete;
+  Record& operator=(const Record&) = delete;
+  ~Record() { DropChannel(); }
+  void DropChannel() {
+    if (channel) channel->~TweenChannel();
+    channel = nullptr;
+  }
+
+  alignas(std::max_align_t) unsigned char room[kChannelBytes];
+  TweenChannel* channel = nullptr;  // built in `room`
   uint32_t generation = 1;
   bool live = false;
   bool bound = false;  // has an owner whose destruction stops it
   bool begun = false;  // the delay is over and the start value was read
   Ref<Object> owner;
-  std::unique_ptr<TweenChannel> channel;
   std::function<void()> onComplete;
   double elapsed = 0;  // seconds since the tween was made, delay included
   float delay = 0;
@@ -44,23 +54,25 @@ TweenManager::~TweenManager() { g_tweens = previous_; }
 
 TweenManager* TweenManager::Current() { return g_tweens; }
 
-Tween TweenManager::Start(Object* owner, std::unique_ptr<TweenChannel> channel, float duration, Ease ease) {
-  assert(channel && "a tween needs a channel to animate");
-  if (!channel) return {};
-  uint32_t index;
+uint32_t TweenManager::TakeSlot() {
   if (!free_.empty()) {
-    index = free_.back();
+    const uint32_t index = free_.back();
     free_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(slots_.size());
-    slots_.push_back(std::make_unique<Record>());
+    return index;
   }
+  slots_.push_back(std::make_unique<Record>());
+  return static_cast<uint32_t>(slots_.size() - 1);
+}
+
+void* TweenManager::Room(uint32_t slot) { return slots_[slot]->room; }
+
+Tween TweenManager::Open(uint32_t index, Object* owner, TweenChannel* channel, float duration, Ease ease) {
   Record& r = *slots_[index];
   r.live = true;
   r.bound = owner != nullptr;
   r.begun = false;
   r.owner = owner;
-  r.channel = std::move(channel);
+  r.channel = channel;
   r.onComplete = nullptr;
   r.elapsed = 0;
   r.delay = 0;
@@ -198,7 +210,7 @@ void TweenManager::Reclaim() {
   ++depth_;
   for (uint32_t i : reclaimed_) {
     Record& r = *slots_[i];
-    r.channel.reset();
+    r.DropChannel();
     r.onComplete = nullptr;
     r.owner.Reset();
   }

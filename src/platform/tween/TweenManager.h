@@ -10,9 +10,13 @@
 // than a millisecond and durations of any length count in full.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
@@ -40,9 +44,22 @@ class TweenManager : public EngineSystem {
   // The most recently made manager that still exists, or none.
   static TweenManager* Current();
 
-  // Starts a tween bound to `owner` (none: bound to nothing): it stops, without touching its
-  // target again, as soon as Destroy has been called on the owner.
-  Tween Start(Object* owner, std::unique_ptr<TweenChannel> channel, float duration, Ease ease);
+  // Room in each slot for its channel. Channels are built in place, so starting a tween
+  // allocates nothing once there is a free slot (tweens start at every kill in a battle).
+  static constexpr size_t kChannelBytes = 128;
+
+  // Starts a tween bound to `owner` (none: bound to nothing), animating a channel of type C
+  // made from `args`: it stops, without touching its target again, as soon as Destroy has
+  // been called on the owner.
+  template <class C, class... Args>
+  Tween Start(Object* owner, float duration, Ease ease, Args&&... args) {
+    static_assert(std::is_base_of_v<TweenChannel, C>);
+    static_assert(sizeof(C) <= kChannelBytes && alignof(C) <= alignof(std::max_align_t),
+                  "the channel does not fit in a slot: raise kChannelBytes");
+    const uint32_t slot = TakeSlot();
+    TweenChannel* channel = new (Room(slot)) C(std::forward<Args>(args)...);
+    return Open(slot, owner, channel, duration, ease);
+  }
 
   bool IsActive(const Tween& tween) const;
   void Kill(const Tween& tween, bool complete);
@@ -58,6 +75,9 @@ class TweenManager : public EngineSystem {
 
  private:
   struct Record;
+  uint32_t TakeSlot();           // a free slot, made if there is none
+  void* Room(uint32_t slot);     // where the slot's channel is built
+  Tween Open(uint32_t slot, Object* owner, TweenChannel* channel, float duration, Ease ease);
   Record* Find(const Tween& tween) const;
   bool TargetAlive(const Record& r) const;
   void Update(Record& r, float dt);

@@ -116,32 +116,67 @@ Tween Start(Object* owner, std::function<T()> getter, std::function<void(T)> set
   }
   assert(getter && setter && "a tween needs both a getter and a setter");
   if (!getter || !setter) return {};
-  return m->Start(owner, std::make_unique<ValueChannel<T>>(std::move(getter), std::move(setter), end), duration,
-                  ease);
+  return m->Start<ValueChannel<T>>(owner, duration, ease, std::move(getter), std::move(setter), end);
 }
 
-// One axis of a transform vector, read and written without touching the other two.
-Tween AxisTween(Transform* t, int axis, float end, float duration, Ease ease, Vector3 (Transform::*get)() const,
-                void (Transform::*set)(const Vector3&)) {
+// A transform vector (position or scale), or one axis of it read and written without touching
+// the other two. Member pointers rather than captured lambdas, so the channel needs no heap.
+class TransformVectorChannel final : public TweenChannel {
+ public:
+  using Getter = Vector3 (Transform::*)() const;
+  using Setter = void (Transform::*)(const Vector3&);
+  static constexpr int kAllAxes = -1;
+
+  TransformVectorChannel(Transform* t, int axis, Vector3 end, Getter get, Setter set)
+      : transform_(t), axis_(axis), end_(end), get_(get), set_(set) {}
+  void Begin() override { start_ = (transform_->*get_)(); }
+  void Apply(float progress, Ease ease) override {
+    Vector3 value = (transform_->*get_)();
+    for (int i = 0; i < 3; ++i)
+      if (Animates(i)) value[i] = Evaluate(ease, progress, start_[i], end_[i]);
+    (transform_->*set_)(value);
+  }
+  void Finish(bool) override {
+    Vector3 value = (transform_->*get_)();
+    for (int i = 0; i < 3; ++i)
+      if (Animates(i)) value[i] = end_[i];
+    (transform_->*set_)(value);
+  }
+
+ private:
+  bool Animates(int axis) const { return axis_ == kAllAxes || axis_ == axis; }
+
+  Transform* transform_;  // lives with the owner the tween is bound to
+  int axis_;
+  Vector3 start_{0, 0, 0};
+  Vector3 end_;
+  Getter get_;
+  Setter set_;
+};
+
+Tween TransformTween(Transform* t, int axis, Vector3 end, float duration, Ease ease,
+                     TransformVectorChannel::Getter get, TransformVectorChannel::Setter set) {
   assert(t && "tweening a missing transform");
   if (!t) return {};
-  return Start<float>(
-      t->gameObject(), [t, axis, get] { return (t->*get)()[axis]; },
-      [t, axis, get, set](float v) {
-        Vector3 value = (t->*get)();
-        value[axis] = v;
-        (t->*set)(value);
-      },
-      end, duration, ease);
+  TweenManager* m = TweenManager::Current();
+  assert(m && "no TweenManager: add one to the engine, as Session does");
+  if (!m) {
+    TransformVectorChannel(t, axis, end, get, set).Finish(false);
+    return {};
+  }
+  return m->Start<TransformVectorChannel>(t->gameObject(), duration, ease, t, axis, end, get, set);
 }
 
-Tween VectorTween(Transform* t, Vector3 end, float duration, Ease ease, Vector3 (Transform::*get)() const,
-                  void (Transform::*set)(const Vector3&)) {
-  assert(t && "tweening a missing transform");
-  if (!t) return {};
-  return Start<Vector3>(
-      t->gameObject(), [t, get] { return (t->*get)(); }, [t, set](Vector3 v) { (t->*set)(v); }, end, duration,
-      ease);
+Tween AxisTween(Transform* t, int axis, float end, float duration, Ease ease, TransformVectorChannel::Getter get,
+                TransformVectorChannel::Setter set) {
+  Vector3 ends{0, 0, 0};
+  ends[axis] = end;
+  return TransformTween(t, axis, ends, duration, ease, get, set);
+}
+
+Tween VectorTween(Transform* t, Vector3 end, float duration, Ease ease, TransformVectorChannel::Getter get,
+                  TransformVectorChannel::Setter set) {
+  return TransformTween(t, TransformVectorChannel::kAllAxes, end, duration, ease, get, set);
 }
 }  // namespace
 
@@ -206,7 +241,7 @@ Tween LocalRotate(Transform* t, Quaternion end, float duration, Ease ease) {
     t->SetLocalRotation(end);
     return {};
   }
-  return m->Start(t->gameObject(), std::make_unique<RotationChannel>(t, end), duration, ease);
+  return m->Start<RotationChannel>(t->gameObject(), duration, ease, t, end);
 }
 
 Tween ShakeRotation(Transform* t, float duration, Vector3 strength, int vibrato, float randomness) {
@@ -214,7 +249,6 @@ Tween ShakeRotation(Transform* t, float duration, Vector3 strength, int vibrato,
   TweenManager* m = TweenManager::Current();
   assert(m && "no TweenManager: add one to the engine, as Session does");
   if (!t || !m) return {};
-  return m->Start(t->gameObject(), std::make_unique<ShakeChannel>(t, duration, strength, vibrato, randomness),
-                  duration, Ease::Linear);
+  return m->Start<ShakeChannel>(t->gameObject(), duration, Ease::Linear, t, duration, strength, vibrato, randomness);
 }
 }  // namespace Tweens
