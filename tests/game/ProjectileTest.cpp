@@ -41,6 +41,30 @@ TEST_F(ProjectileTest, ABulletFliesAt320AndAMissileAt160WithJitter) {
   EXPECT_GT(spread, 1) << "the jitter is there";
 }
 
+// A bullet that ended waits in its pool out of the physics world; handed out again it comes
+// back where it is launched from and hits as before.
+TEST_F(ProjectileTest, ABulletParkedAndHandedOutAgainStillHits) {
+  TestPlane* me = AddPlane({0, 0, -500});
+  TestPlane* target = AddPlane({0, 0, 60});
+  ProjectileBase* bullet = Launch(kBullet, me);
+  MisslePool* pool = PoolOf(kBullet);
+  PhysicsWorld* physics = PhysicsWorld::Current();
+  float hp = target->damageManager->currHP;
+  for (int use = 0; use < 2; ++use) {
+    SCOPED_TRACE(use);
+    for (int i = 0; i < 30 && target->damageManager->currHP == hp; ++i) StepFixed();
+    EXPECT_LT(target->damageManager->currHP, hp) << "hit";
+    hp = target->damageManager->currHP;
+    const int inWorld = physics->bulletObjectCount();
+    Run(bullet->Lifetime + 2.0f);
+    ASSERT_TRUE(pool->freeObjects.Contains(bullet->myOpo->pool));
+    EXPECT_LT(physics->bulletObjectCount(), inWorld) << "parked out of the world";
+    if (use == 1) break;
+    ASSERT_EQ(pool->SpawnObject(), bullet->myOpo) << "the last given back comes out first";
+    bullet->Begin(me, nullptr, {0, 0, 1}, {0, 0, 0}, {0, 0, 0}, 0);
+  }
+}
+
 TEST_F(ProjectileTest, ALaunchWithoutAnOwnerDoesNothing) {
   ProjectileBase* bullet = Launch(kBullet, nullptr);
   EXPECT_FALSE(bullet->isActive);
