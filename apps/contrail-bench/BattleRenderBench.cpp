@@ -84,6 +84,7 @@ void RunRenderBattle(benchmark::State& state, const RenderRun& run) {
     AddBattleSystems(engine);
     auto* renderer = engine.AddSystem(std::make_unique<CountedRenderer>(*window));
     renderer->finishEachFrame = true;
+    renderer->BuildAllShaders();  // else the first measured frames would build some
     if (!StartMeasuredBattle(engine, run.arena)) {
       state.SkipWithError("the battle did not start");
       GameManager::ResetStatics();
