@@ -72,6 +72,24 @@ struct ReservedSolver : btSequentialImpulseConstraintSolver {
   }
 };
 
+// The broadphase's pair list and its hash grow together at each new largest count of
+// overlapping pairs, and Bullet has no call to size them: stand-in proxies make that many
+// pairs once and take them out again, which leaves the room behind and the list empty.
+void ReservePairs(btOverlappingPairCache& cache, btDispatcher* dispatcher) {
+  constexpr int kProxies = 65;  // 65 * 64 / 2 = 2080 pairs
+  static_assert(kProxies * (kProxies - 1) / 2 >= static_cast<int>(kReservedPairs));
+  std::vector<btBroadphaseProxy> proxies(kProxies);
+  for (int i = 0; i < kProxies; ++i) {
+    proxies[static_cast<size_t>(i)].m_uniqueId = i + 1;
+    proxies[static_cast<size_t>(i)].m_collisionFilterGroup = -1;
+    proxies[static_cast<size_t>(i)].m_collisionFilterMask = -1;
+  }
+  for (auto& a : proxies)
+    for (auto* b = &a + 1; b != proxies.data() + kProxies; ++b) cache.addOverlappingPair(&a, b);
+  for (auto& a : proxies)
+    for (auto* b = &a + 1; b != proxies.data() + kProxies; ++b) cache.removeOverlappingPair(&a, b, dispatcher);
+}
+
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
@@ -154,6 +172,15 @@ PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Impl>()), previous_(g_physic
   bt_->world.getCollisionObjectArray().reserve(static_cast<int>(kReservedColliders));
   bt_->world.getNonStaticRigidBodies().reserve(static_cast<int>(kReservedBodies));
   bt_->world.getSimulationIslandManager()->getUnionFind().allocate(static_cast<int>(kReservedColliders));
+  // Two tree nodes an object (its leaf and a branch), made and given back once: the pool then
+  // holds them when parked copies rejoin in numbers the match has not reached before. Given
+  // back last first, the pool hands them out again in the order it would have.
+  {
+    std::vector<void*> nodes(2 * kReservedColliders);
+    for (void*& n : nodes) n = btAlignedAlloc(sizeof(btDbvtNode), 16);
+    for (auto n = nodes.rbegin(); n != nodes.rend(); ++n) btAlignedFree(*n);
+  }
+  ReservePairs(*bt_->broadphase.getOverlappingPairCache(), &bt_->dispatcher);
   bt_->probe.setCollisionShape(&bt_->probeShape);
   colliders_.reserve(kReservedColliders);
   bt_->candidates.reserve(kReservedColliders);
