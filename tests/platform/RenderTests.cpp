@@ -66,6 +66,14 @@ class RenderTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine->Step(1.0f / 60.0f);
   }
   Color Centre() const { return renderer->FramePixel(kWidth / 2, kHeight / 2); }
+  // Draws a frame and reads back every pixel of it, row by row.
+  std::vector<Color> FramePixels() {
+    Frame();
+    std::vector<Color> frame;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) frame.push_back(renderer->FramePixel(x, y));
+    return frame;
+  }
 
   MeshRenderer* Box(const Vector3& at, const std::string& shader = "Contrail/Lit", const Color& c = Color::White()) {
     GameObject* go = GameObject::Create("Box");
@@ -189,16 +197,9 @@ TEST_F(RenderTest, TiledPictureDrawsTheSameWithOrWithoutADecalOverIt) {
   ground->sharedMaterial()->SetVector("_MainTex_ST", {7, 5, 0.3f, 0});
   camera->transform().SetEulerAngles({20, 0, 0});
   Sun(0.6f)->transform().SetEulerAngles({50, 20, 0});
-  auto draw = [&] {
-    Frame();
-    std::vector<Color> frame;
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) frame.push_back(renderer->FramePixel(x, y));
-    return frame;
-  };
-  const std::vector<Color> tiled = draw();
+  const std::vector<Color> tiled = FramePixels();
   ground->sharedMaterial()->SetTexture("_Decal", Texture::Solid(Color::Clear()));
-  const std::vector<Color> decaled = draw();
+  const std::vector<Color> decaled = FramePixels();
   float worst = 0, total = 0, lowest = 1, highest = 0;
   for (size_t i = 0; i < tiled.size(); ++i) {
     for (float d : {tiled[i].r - decaled[i].r, tiled[i].g - decaled[i].g, tiled[i].b - decaled[i].b}) {
@@ -234,13 +235,6 @@ TEST_F(RenderTest, PointLightLightsTheCornerItReachesAndNothingElseChanges) {
   light->type = LightType::Point;
   light->color = Color::White();
   light->range = 3;
-  auto draw = [&] {
-    Frame();
-    std::vector<Color> frame;
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) frame.push_back(renderer->FramePixel(x, y));
-    return frame;
-  };
   std::vector<uint8_t> grain(4 * 4 * 4, 200);
   for (const bool tiled : {false, true}) {
     SCOPED_TRACE(tiled ? "tiled picture" : "no picture");
@@ -249,9 +243,9 @@ TEST_F(RenderTest, PointLightLightsTheCornerItReachesAndNothingElseChanges) {
       ground->sharedMaterial()->SetVector("_MainTex_ST", {9, 9, 0, 0});
     }
     light->intensity = 0;  // no light in the view: the short form without the loop
-    const std::vector<Color> dark = draw();
+    const std::vector<Color> dark = FramePixels();
     light->intensity = 3;  // reaching the ground's box: the form with the loop
-    const std::vector<Color> lit = draw();
+    const std::vector<Color> lit = FramePixels();
     int brighter = 0;
     float worstFarSide = 0;
     for (int y = 0; y < kHeight; ++y)
@@ -690,11 +684,7 @@ TEST_F(RenderTest, MultisampledFrameResolvesTheSameWithOrWithoutTheGradingPass) 
   auto* grading = camera->gameObject()->AddComponent<ColorGrading>();
   auto draw = [&](float blend) {
     grading->blendAmount = blend;
-    Frame();
-    std::vector<Color> frame;
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) frame.push_back(renderer->FramePixel(x, y));
-    return frame;
+    return FramePixels();
   };
   const std::vector<Color> direct = draw(0.0f);
   const std::vector<Color> graded = draw(1e-4f);

@@ -526,20 +526,15 @@ struct Library {
     // Shorter forms the renderer swaps in where they give the same picture: a lit material
     // with no picture and no decal, one whose picture tiles and has no decal (the ground),
     // particles with no soft edge (_Soft 0).
-    Shader& untextured = Add("Hidden/LitUntextured", kMeshVertex, std::string(kLighting) + kLitFragment,
-                             "#define UNTEXTURED\n#define NO_DECAL\n");
-    untextured.properties = lit.properties;
-    Shader& tiled = Add("Hidden/LitTiled", kMeshVertex, std::string(kLighting) + kLitFragment,
-                        "#define TILED\n#define NO_DECAL\n#define VERTEX_FOG\n");
-    tiled.properties = lit.properties;
+    auto litForm = [&](const char* name, const char* defines) {
+      Add(name, kMeshVertex, std::string(kLighting) + kLitFragment, defines).properties = lit.properties;
+    };
+    litForm("Hidden/LitUntextured", "#define UNTEXTURED\n#define NO_DECAL\n");
+    litForm("Hidden/LitTiled", "#define TILED\n#define NO_DECAL\n#define VERTEX_FOG\n");
     // The same two for a draw that no point light reaches. A software rasteriser runs a loop's
     // body for every pixel even when the loop ends at once, and the ground is most of a frame.
-    Shader& untexturedUnlit = Add("Hidden/LitUntexturedNoPoints", kMeshVertex, std::string(kLighting) + kLitFragment,
-                                  "#define UNTEXTURED\n#define NO_DECAL\n#define NO_POINT_LIGHTS\n");
-    untexturedUnlit.properties = lit.properties;
-    Shader& tiledUnlit = Add("Hidden/LitTiledNoPoints", kMeshVertex, std::string(kLighting) + kLitFragment,
-                             "#define TILED\n#define NO_DECAL\n#define VERTEX_FOG\n#define NO_POINT_LIGHTS\n");
-    tiledUnlit.properties = lit.properties;
+    litForm("Hidden/LitUntexturedNoPoints", "#define UNTEXTURED\n#define NO_DECAL\n#define NO_POINT_LIGHTS\n");
+    litForm("Hidden/LitTiledNoPoints", "#define TILED\n#define NO_DECAL\n#define VERTEX_FOG\n#define NO_POINT_LIGHTS\n");
     Shader& hard = Add("Hidden/ParticlesHard", kStreamVertex, kParticleFragment, "#define HARD\n#define VERTEX_FOG\n");
     hard.properties = particles.properties;
     Transparent(hard, BlendMode::Alpha);
