@@ -1,8 +1,10 @@
 // The real OpenAL path, heard through the loopback device: what the mix contains.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioClip.h"
@@ -49,7 +51,12 @@ Levels Measure(const std::vector<float>& stereo, size_t fromFrame = 0) {
   return l;
 }
 
-std::string TempPath(const std::string& name) { return ::testing::TempDir() + "contrail_" + name; }
+// In a folder of this process's own: another test run at the same time must not share the file.
+std::string TempPath(const std::string& name) {
+  const std::string folder = ::testing::TempDir() + "contrail-" + std::to_string(::getpid());
+  std::filesystem::create_directories(folder);
+  return folder + "/contrail_" + name;
+}
 
 class AudioOpenAlTest : public ::testing::Test {
  protected:

@@ -1,14 +1,21 @@
 // The harness's --audio-out: a run's mix, frame by frame, in a WAV file.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "contrail/CommandLine.h"
 #include "contrail/Harness.h"
 #include "platform/audio/AudioClip.h"
 
 namespace {
-std::string TempPath(const std::string& name) { return ::testing::TempDir() + "contrail_" + name; }
+// In a folder of this process's own: another test run at the same time must not share the file.
+std::string TempPath(const std::string& name) {
+  const std::string folder = ::testing::TempDir() + "contrail-" + std::to_string(::getpid());
+  std::filesystem::create_directories(folder);
+  return folder + "/contrail_" + name;
+}
 }  // namespace
 
 TEST(AudioRecording, AudioOutTakesAFileName) {

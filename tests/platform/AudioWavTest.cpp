@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -89,7 +91,12 @@ std::shared_ptr<AudioClip> Sweep(int channels) {
   return AudioClip::Create("sweep", std::move(s), channels, 22050);
 }
 
-std::string TempPath(const std::string& name) { return ::testing::TempDir() + "contrail_" + name; }
+// In a folder of this process's own: another test run at the same time must not share the file.
+std::string TempPath(const std::string& name) {
+  const std::string folder = ::testing::TempDir() + "contrail-" + std::to_string(::getpid());
+  std::filesystem::create_directories(folder);
+  return folder + "/contrail_" + name;
+}
 }  // namespace
 
 TEST(AudioWav, WrittenClipsReadBackTheSame) {

@@ -1,6 +1,7 @@
 // Pixels from the GL renderer, drawn off-screen (SDL's offscreen driver on Mesa): what each
 // feature the game leans on actually puts on screen.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -722,7 +723,7 @@ TEST_F(RenderTest, MeshWhoseIndicesPointPastItsVerticesIsSkipped) {
 
 TEST_F(RenderTest, ScreenshotIsWrittenAtTheFirstFrameReachingItsTime) {
   Box({0, 0, 3}, "Contrail/Unlit", Color::Green());
-  std::string prefix = ::testing::TempDir() + "render_shot";
+  std::string prefix = ::testing::TempDir() + "render_shot_" + std::to_string(::getpid());
   std::string file = Screenshot::FileName(prefix, 0.05);
   std::remove(file.c_str());
   renderer->ScheduleScreenshots(prefix, {0.05});
@@ -748,7 +749,7 @@ TEST_F(RenderTest, ScreenshotThatCannotBeWrittenIsCountedAsFailed) {
 
 TEST(RenderWindow, RemembersItsSizeAndIgnoresAnUnreadableFile) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  std::string file = ::testing::TempDir() + "render_window_size.txt";
+  std::string file = ::testing::TempDir() + "render_window_size_" + std::to_string(::getpid()) + ".txt";
   struct Case {
     const char* contents;
     int width, height;

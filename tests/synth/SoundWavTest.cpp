@@ -1,6 +1,7 @@
 // The listening aid writes plain 16-bit PCM that audio tools read: check the header and the
 // sample conversion byte by byte.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -20,7 +21,7 @@ TEST(SoundWavTest, WritesAStereoPcmFile) {
   SoundData sound;
   sound.channels = 2;
   sound.samples = {0.0f, 0.5f, -1.0f, 1.5f, 0.25f, -0.25f};
-  const std::string path = testing::TempDir() + "contrail_sound_test.wav";
+  const std::string path = testing::TempDir() + "contrail_sound_test_" + std::to_string(::getpid()) + ".wav";
   ASSERT_TRUE(Synth::WriteWav(path, sound));
   std::ifstream in(path, std::ios::binary);
   std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
