@@ -1,5 +1,6 @@
 // Headless 4 v 4 battles played at once, one process each, as a batch simulation plays them:
-// every process starts its battle, lets it fight 10 s, then steps 60 s of frames. Reports the
+// every process starts its battle, lets it fight 10 s, then steps 5 min of frames (about a wall
+// second at one job: shorter runs are mostly noise at this speed). Reports the
 // battle seconds simulated per wall second, summed over the processes, and the slowest
 // process's stepping time; run with 1, 8 and one per core to read the scaling.
 #include <benchmark/benchmark.h>
@@ -19,7 +20,7 @@
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kWarmFrames = 10 * 60, kMeasuredFrames = 60 * 60;
+constexpr int kWarmFrames = 10 * 60, kMeasuredFrames = 5 * 60 * 60;
 
 // In a child: the battle, then the wall seconds of its measured frames (< 0 if it did not start).
 double PlayMeasured() {
