@@ -179,6 +179,9 @@ TEST(AudioMixer, BadLayoutsNameTheFileAndKey) {
            "blends": [{"name": "B", "offsets": [{"parameter": "V"}]}]})",
        "blends[0].offsets[0].decibels"},
       {R"({"root": {"name": "M"}, "defaultGroup": "FX"})", "defaultGroup: no group named 'FX'"},
+      // A name read from the file with a line break in it stays on the message's one line.
+      {"{\"root\": {\"name\": \"M\"}, \"parameters\": [{\"name\": \"V\", \"group\": \"Am\\nbi\\u0001\"}]}",
+       "no group named 'Am\\nbi\\x01'"},
       {R"({"root": {"name": "M"}, "defaultGroup": 1})", "defaultGroup: expected a group name"},
       {R"({"root": {"name": "M"}, "outputDecibels": "loud"})", "outputDecibels: expected a number"},
       // Numbers beyond a double's range once ended the game with an uncaught exception.
@@ -190,6 +193,7 @@ TEST(AudioMixer, BadLayoutsNameTheFileAndKey) {
     std::string why;
     EXPECT_EQ(AudioMixer::Parse(c.json, "test.json", why), nullptr) << c.json;
     EXPECT_EQ(why.rfind("test.json: ", 0), 0u) << why;
+    EXPECT_EQ(why.find('\n'), std::string::npos) << "one line: " << why;
     EXPECT_NE(why.find(c.expected), std::string::npos) << "'" << why << "' should mention '" << c.expected << "'";
   }
   std::string why;

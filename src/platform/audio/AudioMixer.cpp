@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -10,6 +11,26 @@
 using nlohmann::json;
 
 namespace {
+// Names read from the file appear in messages: a control character in one is written as an
+// escape, so that every message stays on one line.
+std::string OneLine(const std::string& text) {
+  std::string out;
+  for (const unsigned char ch : text) {
+    if (ch >= 0x20 && ch != 0x7f) {
+      out += static_cast<char>(ch);
+    } else if (ch == '\n') {
+      out += "\\n";
+    } else if (ch == '\t') {
+      out += "\\t";
+    } else {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02x", ch);
+      out += escape;
+    }
+  }
+  return out;
+}
+
 bool IsFiniteNumber(const json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
 
 // Splits "a/b/c" into names; false when a name is empty.
@@ -60,7 +81,7 @@ std::unique_ptr<AudioMixer> AudioMixer::Parse(std::string_view text, const std::
     return nullptr;
   }
   auto fail = [&](const std::string& key, const std::string& what) {
-    error = source + ": " + key + ": " + what;
+    error = source + ": " + key + ": " + OneLine(what);
     return nullptr;
   };
   if (!doc.is_object()) return fail("(top level)", "expected an object");
