@@ -50,9 +50,7 @@ int RunHeadless(const CommandLine& cl) {
     stepped = true;
     snapshots.WriteDue();
   }
-  if (snapshots.pending() > 0)
-    return Fail("the run ended at " + std::to_string(Time::timeAsDouble) + " s, before the --snapshot-at time " +
-                std::to_string(snapshots.nextTime()));
+  if (std::string why = snapshots.Shortfall(); !why.empty()) return Fail(why);
   std::string audioWhy;
   if (AudioSystem* audio = AudioSystem::Current(); audio && !audio->FinishRecording(audioWhy)) return Fail(audioWhy);
   return 0;

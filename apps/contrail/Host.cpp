@@ -115,8 +115,6 @@ int RunWindowed(const CommandLine& cl) {
   if (renderer->screenshotsFailed() > 0) return Fail("some screenshots could not be written");
   if (renderer->screenshotsPending() > 0)
     return Fail("the run ended at " + std::to_string(Time::timeAsDouble) + " s, before every --screenshot-at time");
-  if (snapshots.pending() > 0)
-    return Fail("the run ended at " + std::to_string(Time::timeAsDouble) + " s, before the --snapshot-at time " +
-                std::to_string(snapshots.nextTime()));
+  if (std::string why = snapshots.Shortfall(); !why.empty()) return Fail(why);
   return 0;
 }

@@ -29,3 +29,9 @@ void SnapshotWriter::WriteDue() {
     ++next_;
   }
 }
+
+std::string SnapshotWriter::Shortfall() const {
+  if (next_ >= times_.size()) return {};
+  return "the run ended at " + std::to_string(Time::timeAsDouble) + " s, before the --snapshot-at time " +
+         std::to_string(times_[next_]);
+}

@@ -14,9 +14,9 @@ class SnapshotWriter {
   void WriteDue();
   double lastTime() const { return times_.empty() ? 0.0 : times_.back(); }
   bool asked() const { return !times_.empty(); }
-  // Asked-for times not yet reached, the earliest first; none when every snapshot is written.
-  size_t pending() const { return times_.size() - next_; }
-  double nextTime() const { return next_ < times_.size() ? times_[next_] : 0.0; }
+  // Why the file is short at the end of a run: the first asked-for time it did not reach;
+  // empty when every snapshot was written.
+  std::string Shortfall() const;
 
  private:
   std::ofstream out_;

@@ -37,7 +37,9 @@ ParticlePoolObject* ParticlePool::SpawnAndAttach(Transform* newParent) {
   ParticlePoolObject* o = SpawnEffect();
   if (!o) return nullptr;
   if (o->trans) {
-    ReserveAttachments(newParent);
+    // A parent not prepared at set-up makes room for every copy the first time its list is
+    // full; reserving on every attach would count copies already on it and grow it each time.
+    if (newParent && newParent->children().size() == newParent->children().capacity()) ReserveAttachments(newParent);
     o->trans->SetParent(newParent);
     o->trans->SetLocalPosition({0, 0, 0});
   }

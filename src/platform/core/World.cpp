@@ -314,24 +314,15 @@ void World::UpdateReadinessChanged(Behaviour* b) {
 }
 
 void World::RebuildReady() {
-  updateReady_.assign((updaters_.size() + 63) / 64, 0);
-  lateReady_.assign((lateUpdaters_.size() + 63) / 64, 0);
-  guiReady_.assign((guiDrawers_.size() + 63) / 64, 0);
-  for (size_t i = 0; i < updaters_.size(); ++i) {
-    Behaviour* b = updaters_[i];
-    b->updateSlot_ = i;
-    SetReady(updateReady_, updaters_, i, b, b->onEnabled_ && b->started_ && !b->updateIdle_);
-  }
-  for (size_t i = 0; i < lateUpdaters_.size(); ++i) {
-    Behaviour* b = lateUpdaters_[i];
-    b->lateSlot_ = i;
-    SetReady(lateReady_, lateUpdaters_, i, b, b->onEnabled_ && b->started_);
-  }
-  for (size_t i = 0; i < guiDrawers_.size(); ++i) {
-    Behaviour* b = guiDrawers_[i];
-    b->guiSlot_ = i;
-    SetReady(guiReady_, guiDrawers_, i, b, b->onEnabled_ && b->started_);
-  }
+  const auto renumber = [](const std::vector<Behaviour*>& list, std::vector<uint64_t>& bits, size_t Behaviour::*slot) {
+    bits.assign((list.size() + 63) / 64, 0);
+    for (size_t i = 0; i < list.size(); ++i) list[i]->*slot = i;
+  };
+  renumber(updaters_, updateReady_, &Behaviour::updateSlot_);
+  renumber(lateUpdaters_, lateReady_, &Behaviour::lateSlot_);
+  renumber(guiDrawers_, guiReady_, &Behaviour::guiSlot_);
+  for (Behaviour* b : behaviours_)
+    if (b->hooks_ & (kHookUpdate | kHookLateUpdate | kHookOnGUI)) UpdateReadinessChanged(b);
 }
 
 void World::RunUpdate() {

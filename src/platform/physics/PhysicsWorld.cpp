@@ -79,10 +79,10 @@ void ReservePairs(btOverlappingPairCache& cache, btDispatcher* dispatcher) {
   constexpr int kProxies = 65;  // 65 * 64 / 2 = 2080 pairs
   static_assert(kProxies * (kProxies - 1) / 2 >= static_cast<int>(kReservedPairs));
   std::vector<btBroadphaseProxy> proxies(kProxies);
-  for (int i = 0; i < kProxies; ++i) {
-    proxies[static_cast<size_t>(i)].m_uniqueId = i + 1;
-    proxies[static_cast<size_t>(i)].m_collisionFilterGroup = -1;
-    proxies[static_cast<size_t>(i)].m_collisionFilterMask = -1;
+  int id = 0;
+  for (btBroadphaseProxy& p : proxies) {
+    p.m_uniqueId = ++id;
+    p.m_collisionFilterGroup = p.m_collisionFilterMask = -1;
   }
   for (auto& a : proxies)
     for (auto* b = &a + 1; b != proxies.data() + kProxies; ++b) cache.addOverlappingPair(&a, b);
