@@ -4,6 +4,7 @@
 // levels meet without cracks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -94,6 +95,33 @@ TEST_F(ArenaTerrainTest, CoarserLevelsStandOnTheFieldAndKeepEveryBorderSample) {
       float h = 0;
       EXPECT_TRUE(MeshHeightAt(*mesh, 160.0f + 160.0f * Noise::Hash01(i, 5), 160.0f * Noise::Hash01(i, 6), h));
     }
+  }
+}
+
+// A chunk is drawn in parts: together they are its triangles in order, each box holds its
+// own triangles, and a chunk whose size the part size does not divide still has them all.
+TEST_F(ArenaTerrainTest, ChunkPartsCoverItsTrianglesInOrderEachInItsBox) {
+  struct Case {
+    int cells, step;
+    size_t parts;
+  };
+  const Case cases[] = {{32, 1, 4}, {32, 2, 4}, {32, 8, 4}, {24, 1, 4}, {24, 8, 4}, {8, 4, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.cells << " cells, step " << c.step);
+    auto mesh = TerrainChunkMesh(*field, 0, 0, c.cells, nullptr, {}, c.step);
+    ASSERT_EQ(mesh->parts.size(), c.parts);
+    uint32_t next = 0;
+    for (const Mesh::Part& part : mesh->parts) {
+      EXPECT_EQ(part.firstIndex, next);
+      EXPECT_GT(part.indexCount, 0u);
+      EXPECT_EQ(part.indexCount % 3, 0u);
+      next = part.firstIndex + part.indexCount;
+      for (uint32_t i = part.firstIndex; i < next; ++i) {
+        const Vector3 d = glm::abs(mesh->vertices[mesh->triangles[i]] - part.bounds.center) - part.bounds.extents;
+        EXPECT_LE(std::max({d.x, d.y, d.z}), 1e-3f) << "index " << i << " outside its part's box";
+      }
+    }
+    EXPECT_EQ(next, mesh->triangles.size());
   }
 }
 

@@ -263,6 +263,44 @@ TEST_F(RenderTest, PointLightLightsTheCornerItReachesAndNothingElseChanges) {
   }
 }
 
+// A mesh in parts draws only the parts in the view: ground reaching behind the camera gives
+// the same picture with half its triangles, and parts that do not fit the mesh draw it whole.
+TEST_F(RenderTest, MeshInPartsDrawsOnlyThePartsInViewAndTheSamePicture) {
+  TerrainGrid grid;
+  grid.columns = grid.rows = 41;
+  grid.cellSize = 0.5f;
+  grid.heights.resize(static_cast<size_t>(grid.columns * grid.rows));
+  for (size_t i = 0; i < grid.heights.size(); ++i) grid.heights[i] = 0.3f * std::sin(static_cast<float>(i) * 0.7f);
+  MeshRenderer* ground = Box({0, -2, 0});
+  ground->mesh = Primitives::Terrain(grid);
+  Mesh& mesh = *ground->mesh;
+  camera->transform().SetEulerAngles({25, 0, 0});
+  Sun(0.6f)->transform().SetEulerAngles({50, 20, 0});
+  // Four bands of ten rows, front to back; the two nearer ones lie behind the camera.
+  const uint32_t band = static_cast<uint32_t>(mesh.triangles.size() / 4);
+  std::vector<Mesh::Part> bands;
+  for (uint32_t b = 0; b < 4; ++b) {
+    Bounds box = Bounds::FromMinMax(mesh.vertices[mesh.triangles[b * band]], mesh.vertices[mesh.triangles[b * band]]);
+    for (uint32_t i = b * band; i < (b + 1) * band; ++i) box.Encapsulate(mesh.vertices[mesh.triangles[i]]);
+    bands.push_back({b * band, band, box});
+  }
+  const std::vector<Color> whole = FramePixels();
+  const int wholeTriangles = renderer->stats().triangles;
+  ASSERT_EQ(wholeTriangles, mesh.triangleCount());
+  int lit = 0;
+  for (const Color& c : whole) lit += Brightness(c) > 0.05f;
+  ASSERT_GT(lit, kWidth * kHeight / 3) << "the ground fills the lower part of the view";
+
+  mesh.parts = bands;
+  EXPECT_EQ(FramePixels(), whole);
+  EXPECT_EQ(renderer->stats().triangles, wholeTriangles / 2);
+  EXPECT_EQ(renderer->stats().drawCalls, 1) << "neighbouring parts in view share a call";
+
+  mesh.parts.back().indexCount += 3;  // past the uploaded indices
+  EXPECT_EQ(FramePixels(), whole);
+  EXPECT_EQ(renderer->stats().triangles, wholeTriangles);
+}
+
 // Under a sky the colour is not cleared: the sky must paint every pixel the opaque things
 // leave, so nothing of the frame before shows through, with and without multisampling.
 TEST_F(RenderTest, SkyPaintsEveryPixelTheOpaqueThingsLeave) {

@@ -14,6 +14,12 @@
 #include "platform/render/TerrainLod.h"
 #include "platform/render/Texture.h"
 
+namespace {
+// Cells per side of a chunk's drawn parts: small enough that a view leaves out most of a near
+// chunk, big enough that the parts it sees cost few draw calls.
+constexpr int kPartCells = 16;
+}  // namespace
+
 TerrainLayout TerrainLayout::Centered(int samples, float cellSize, int chunkCells) {
   TerrainLayout s;
   s.samples = samples;
@@ -74,32 +80,46 @@ std::shared_ptr<Mesh> TerrainChunkMesh(const HeightField& field, int firstColumn
     if ((pb.z - pa.z) * (pc.x - pa.x) - (pb.x - pa.x) * (pc.z - pa.z) < 0) std::swap(b, c);
     mesh->triangles.insert(mesh->triangles.end(), {a, b, c});
   };
-  for (int r = 0; r < along; r += step)
-    for (int c = 0; c < across; c += step) {
-      int c1 = c + step, r1 = r + step;
-      if (step == 1 || (c > 0 && r > 0 && c1 < across && r1 < along)) {
-        // Split along the (c1, r)–(c, r1) diagonal, as the collider does.
-        uint32_t a = vertex(c, r), b = vertex(c1, r), d = vertex(c, r1), e = vertex(c1, r1);
-        triangle(a, d, b);
-        triangle(b, d, e);
-        continue;
+  auto emitCell = [&](int c, int r) {
+    int c1 = c + step, r1 = r + step;
+    if (step == 1 || (c > 0 && r > 0 && c1 < across && r1 < along)) {
+      // Split along the (c1, r)–(c, r1) diagonal, as the collider does.
+      uint32_t a = vertex(c, r), b = vertex(c1, r), d = vertex(c, r1), e = vertex(c1, r1);
+      triangle(a, d, b);
+      triangle(b, d, e);
+      return;
+    }
+    // A coarse cell on the chunk's border: a fan from its centre that takes in every sample
+    // of its border sides, so the border is the same at every level and neighbours drawn
+    // at different levels meet without cracks.
+    uint32_t centre = vertex(c + step / 2, r + step / 2);
+    struct Side {
+      int c0, r0, dc, dr;
+      bool onBorder;
+    };
+    const Side sides[] = {{c, r, 1, 0, r == 0}, {c1, r, 0, 1, c1 == across}, {c1, r1, -1, 0, r1 == along},
+                          {c, r1, 0, -1, c == 0}};
+    for (const Side& side : sides) {
+      int stride = side.onBorder ? 1 : step;
+      for (int k = 0; k < step; k += stride)
+        triangle(centre, vertex(side.c0 + side.dc * k, side.r0 + side.dr * k),
+                 vertex(side.c0 + side.dc * (k + stride), side.r0 + side.dr * (k + stride)));
+    }
+  };
+  // Block by block, each block a part: a view draws only the blocks it can see. A block spans
+  // whole cells of the level, so its triangles are those the row-by-row order would give.
+  const int block = std::max(kPartCells / step, 1) * step;
+  for (int br = 0; br < along; br += block)
+    for (int bc = 0; bc < across; bc += block) {
+      const auto first = static_cast<uint32_t>(mesh->triangles.size());
+      for (int r = br; r < std::min(br + block, along); r += step)
+        for (int c = bc; c < std::min(bc + block, across); c += step) emitCell(c, r);
+      Vector3 lo = mesh->vertices[mesh->triangles[first]], hi = lo;
+      for (size_t i = first; i < mesh->triangles.size(); ++i) {
+        lo = glm::min(lo, mesh->vertices[mesh->triangles[i]]);
+        hi = glm::max(hi, mesh->vertices[mesh->triangles[i]]);
       }
-      // A coarse cell on the chunk's border: a fan from its centre that takes in every sample
-      // of its border sides, so the border is the same at every level and neighbours drawn
-      // at different levels meet without cracks.
-      uint32_t centre = vertex(c + step / 2, r + step / 2);
-      struct Side {
-        int c0, r0, dc, dr;
-        bool onBorder;
-      };
-      const Side sides[] = {{c, r, 1, 0, r == 0}, {c1, r, 0, 1, c1 == across}, {c1, r1, -1, 0, r1 == along},
-                            {c, r1, 0, -1, c == 0}};
-      for (const Side& side : sides) {
-        int stride = side.onBorder ? 1 : step;
-        for (int k = 0; k < step; k += stride)
-          triangle(centre, vertex(side.c0 + side.dc * k, side.r0 + side.dr * k),
-                   vertex(side.c0 + side.dc * (k + stride), side.r0 + side.dr * (k + stride)));
-      }
+      mesh->parts.push_back({first, static_cast<uint32_t>(mesh->triangles.size()) - first, Bounds::FromMinMax(lo, hi)});
     }
   mesh->MarkModified();
   return mesh;

@@ -182,6 +182,7 @@ struct RendererGL::Impl {
   std::vector<StreamVertex> stream;
   std::vector<Light*> points;
   RenderStats stats;
+  Frustum viewFrustum{glm::mat4(1.0f)};  // of the view being drawn
 
   const Shader* currentShader = nullptr;
   const Material* currentMaterial = nullptr;
@@ -665,8 +666,36 @@ struct RendererGL::Impl {
     }
     int count = MeshGL::Bind(*r.mesh);
     if (count == 0) return;
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
-    Count(count);
+    if (!DrawVisibleParts(*r.mesh, model, count)) {
+      glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+      Count(count);
+    }
+  }
+
+  // A mesh in parts: each run of neighbouring parts in the view as one call. False (nothing
+  // drawn) for a mesh without parts or with a part past the uploaded indices.
+  bool DrawVisibleParts(const Mesh& mesh, const Matrix4& model, int uploaded) {
+    if (mesh.parts.empty()) return false;
+    const auto limit = static_cast<uint64_t>(uploaded);
+    for (const Mesh::Part& part : mesh.parts)
+      if (static_cast<uint64_t>(part.firstIndex) + part.indexCount > limit) return false;
+    uint32_t first = 0, end = 0;
+    auto draw = [&] {
+      if (end == first) return;
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - first), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+      Count(static_cast<int>(end - first));
+    };
+    for (const Mesh::Part& part : mesh.parts) {
+      if (!viewFrustum.Visible(part.bounds.Transformed(model))) continue;
+      if (part.firstIndex != end) {
+        draw();
+        first = part.firstIndex;
+      }
+      end = part.firstIndex + part.indexCount;
+    }
+    draw();
+    return true;
   }
 
   // Draws `stream` as quads with the given shader state and transform.
@@ -851,7 +880,8 @@ struct RendererGL::Impl {
     Clear(cam, x, y, w, h);
     Mark(RenderPass::Clear);
     const float halfFov = Mathf::Clamp(cam.fieldOfView, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad;
-    Collect(cam, {Frustum(frame.viewProj), eye, 0.5f * static_cast<float>(h) / std::tan(halfFov)});
+    viewFrustum = Frustum(frame.viewProj);
+    Collect(cam, {viewFrustum, eye, 0.5f * static_cast<float>(h) / std::tan(halfFov)});
     DrawList(opaque, cam, eye);
     if (cam.clearFlags == CameraClearFlags::Skybox) DrawSky();
     Mark(RenderPass::Sky);
