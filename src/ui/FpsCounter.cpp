@@ -24,10 +24,12 @@ void FpsCounter::SetShown(bool shown) {
     auto* canvas = root->AddComponent<Canvas>();
     canvas->sortingOrder = kSortingOrder;
     GameObject* box = GameObject::Create("FPS Label", &root->transform());
-    RectTransform::Of(*box).Place({1, 1}, {160, 30}, {-88, -22});
+    // Top left: the only corner no page or HUD uses (coins sit top right in the menus and
+    // the hangar, the radar in battle, the health bottom left).
+    RectTransform::Of(*box).Place({0, 1}, {160, 30}, {88, -22});
     auto* text = box->AddComponent<Text>();
     text->fontSize = 20;
-    text->alignment = TextAnchor::MiddleRight;
+    text->alignment = TextAnchor::MiddleLeft;
     text->wrap = false;
     text->color = {1.0f, 1.0f, 0.6f, 0.9f};
     text->raycastTarget = false;

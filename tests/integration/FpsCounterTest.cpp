@@ -1,6 +1,6 @@
 // The frames-per-second counter in a whole session: switched on from the graphics page it
 // writes its figure, keeps it across a scene load into a race, sits inside the view's top
-// right corner, and goes when switched off.
+// left corner (the coins hold the top right), and goes when switched off.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -72,8 +72,8 @@ TEST_F(FpsCounterTest, SwitchedOnFromTheGraphicsPageItShowsTheFrameRateOverTheMe
   ASSERT_NE(canvas, nullptr);
   const Vector2 view = canvas->CanvasSize();
   const Rect place = RectTransform::Of(*Label()->gameObject()).canvasRect();
-  EXPECT_GT(place.xMin(), view.x / 2);
-  EXPECT_LE(place.xMax(), view.x);
+  EXPECT_GE(place.xMin(), 0.0f);
+  EXPECT_LT(place.xMax(), view.x / 2);
   EXPECT_GT(place.yMin(), view.y / 2);
   EXPECT_LE(place.yMax(), view.y);
 
