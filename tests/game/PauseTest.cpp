@@ -124,6 +124,12 @@ class PauseTest : public MenuBench {
     menu->ShowResults();
   }
 
+  // Leaving asks for the main menu, which must exist to be asked for; these tests never
+  // build it. The real one, when another test registered it, is left in place for later tests.
+  static void StandInMainMenu() {
+    if (!SceneManager::Exists("MainMenu_VR")) SceneManager::Register("MainMenu_VR", 1, [] {});
+  }
+
   GameObject* rig = nullptr;
   BattleHudUI* hud = nullptr;
   BattlePauseMenu* menu = nullptr;
@@ -289,7 +295,7 @@ TEST_F(PauseTest, ControlSwitchAsksForTheOtherModeOnlyWithAGamepad) {
 }
 
 TEST_F(PauseTest, LeavingWithoutTheFadeSphereLoadsTheMainMenuAndOnlyResultsAskForUnlocks) {
-  SceneManager::Register("MainMenu_VR", 1, [] {});
+  StandInMainMenu();
   menu->PauseMatch();
   menu->leaveButton->ClickComplete.Invoke();
   EXPECT_FALSE(gm->battleOn);
@@ -299,7 +305,7 @@ TEST_F(PauseTest, LeavingWithoutTheFadeSphereLoadsTheMainMenuAndOnlyResultsAskFo
 }
 
 TEST_F(PauseTest, LeavingTheResultsAsksForTheUnlockCheck) {
-  SceneManager::Register("MainMenu_VR", 1, [] {});
+  StandInMainMenu();
   EndBattle(true);
   menu->resultsLeaveButton->ClickComplete.Invoke();
   EXPECT_TRUE(gm->checkForUnlocks);
