@@ -224,6 +224,24 @@ TEST(RenderMesh, BoundsFollowTheRenderersTransform) {
   EXPECT_NEAR(r->worldBounds().center.y, 5.0f, 1e-4f) << "moves are noticed";
 }
 
+// A part's box is of the vertices its own indices name, and follows an edit of the mesh;
+// indices past the vertices or past the triangles are left out rather than read.
+TEST(RenderMesh, PartBoxesHoldTheirOwnVerticesAndFollowEdits) {
+  auto m = Mesh::Create("Two strips");
+  m->vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {10, 0, 0}, {11, 0, 0}, {10, 3, 0}};
+  m->triangles = {0, 1, 2, 3, 4, 5, 3, 9, 4};
+  m->parts = {{0, 3, {}}, {3, 6, {}}, {9, 3, {}}};
+  m->MarkModified();
+  EXPECT_EQ(m->parts[0].bounds.max(), Vector3(1, 1, 0));
+  EXPECT_EQ(m->parts[1].bounds.min(), Vector3(10, 0, 0));
+  EXPECT_EQ(m->parts[1].bounds.max(), Vector3(11, 3, 0)) << "index 9 names no vertex";
+  EXPECT_EQ(m->parts[2].bounds.extents, Vector3(0, 0, 0)) << "past the triangles";
+  m->vertices[5].y = 7;
+  m->MarkModified();
+  EXPECT_EQ(m->parts[1].bounds.max(), Vector3(11, 7, 0));
+  EXPECT_EQ(m->parts[0].bounds.max(), Vector3(1, 1, 0));
+}
+
 // ---- cameras
 
 TEST(RenderCamera, MainIsTheEnabledOneTaggedMainCamera) {

@@ -279,11 +279,7 @@ TEST_F(RenderTest, MeshInPartsDrawsOnlyThePartsInViewAndTheSamePicture) {
   // Four bands of ten rows, front to back; the two nearer ones lie behind the camera.
   const uint32_t band = static_cast<uint32_t>(mesh.triangles.size() / 4);
   std::vector<Mesh::Part> bands;
-  for (uint32_t b = 0; b < 4; ++b) {
-    Bounds box = Bounds::FromMinMax(mesh.vertices[mesh.triangles[b * band]], mesh.vertices[mesh.triangles[b * band]]);
-    for (uint32_t i = b * band; i < (b + 1) * band; ++i) box.Encapsulate(mesh.vertices[mesh.triangles[i]]);
-    bands.push_back({b * band, band, box});
-  }
+  for (uint32_t b = 0; b < 4; ++b) bands.push_back({b * band, band, {}});
   const std::vector<Color> whole = FramePixels();
   const int wholeTriangles = renderer->stats().triangles;
   ASSERT_EQ(wholeTriangles, mesh.triangleCount());
@@ -292,6 +288,7 @@ TEST_F(RenderTest, MeshInPartsDrawsOnlyThePartsInViewAndTheSamePicture) {
   ASSERT_GT(lit, kWidth * kHeight / 3) << "the ground fills the lower part of the view";
 
   mesh.parts = bands;
+  mesh.MarkModified();  // boxes for the parts
   EXPECT_EQ(FramePixels(), whole);
   EXPECT_EQ(renderer->stats().triangles, wholeTriangles / 2);
   EXPECT_EQ(renderer->stats().drawCalls, 1) << "neighbouring parts in view share a call";

@@ -114,14 +114,9 @@ std::shared_ptr<Mesh> TerrainChunkMesh(const HeightField& field, int firstColumn
       const auto first = static_cast<uint32_t>(mesh->triangles.size());
       for (int r = br; r < std::min(br + block, along); r += step)
         for (int c = bc; c < std::min(bc + block, across); c += step) emitCell(c, r);
-      Vector3 lo = mesh->vertices[mesh->triangles[first]], hi = lo;
-      for (size_t i = first; i < mesh->triangles.size(); ++i) {
-        lo = glm::min(lo, mesh->vertices[mesh->triangles[i]]);
-        hi = glm::max(hi, mesh->vertices[mesh->triangles[i]]);
-      }
-      mesh->parts.push_back({first, static_cast<uint32_t>(mesh->triangles.size()) - first, Bounds::FromMinMax(lo, hi)});
+      mesh->parts.push_back({first, static_cast<uint32_t>(mesh->triangles.size()) - first, {}});
     }
-  mesh->MarkModified();
+  mesh->MarkModified();  // the parts' boxes too
   return mesh;
 }
 

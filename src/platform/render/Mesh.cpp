@@ -52,6 +52,18 @@ void Mesh::RecalculateBounds() {
     hi = glm::max(hi, v);
   }
   bounds_ = Bounds::FromMinMax(lo, hi);
+  for (Part& part : parts) {
+    bool any = false;
+    const size_t end = std::min(triangles.size(), static_cast<size_t>(part.firstIndex) + part.indexCount);
+    for (size_t i = part.firstIndex; i < end; ++i) {
+      if (triangles[i] >= vertices.size()) continue;
+      const Vector3& v = vertices[triangles[i]];
+      lo = any ? glm::min(lo, v) : v;
+      hi = any ? glm::max(hi, v) : v;
+      any = true;
+    }
+    part.bounds = any ? Bounds::FromMinMax(lo, hi) : Bounds{};
+  }
 }
 
 void Mesh::MarkModified() {

@@ -40,12 +40,12 @@ class Mesh {
   // Three indices per triangle. Front faces wind so that cross(b - a, c - a) points outwards,
   // which is clockwise as seen from the front in the game's left-handed space.
   std::vector<uint32_t> triangles;
-  // Optional runs of `triangles`, in order and together covering them all, each with the box
-  // of its vertices: a renderer draws only the runs a view can see. Big meshes that a view
-  // sees a corner of (ground) keep most of their triangles out of the GPU's way.
+  // Optional runs of `triangles`, in order and together covering them all: a renderer draws
+  // only the runs a view can see. Big meshes that a view sees a corner of (ground) keep most
+  // of their triangles out of the GPU's way.
   struct Part {
     uint32_t firstIndex = 0, indexCount = 0;
-    Bounds bounds;
+    Bounds bounds;  // of the vertices its indices name, refreshed with the mesh's own
   };
   std::vector<Part> parts;
 
